@@ -1,0 +1,9 @@
+#pragma once
+#include "app/main_module.h"
+
+namespace pellomire {
+
+// Connects the event handlers of both forms to the program's procedures.
+void WireEvents(MainModule& m);
+
+} // namespace pellomire

@@ -1,0 +1,57 @@
+#pragma once
+// The shared state of one run of the program: the two forms and the module-level
+// variables that every procedure reads and writes. One object per run, so that
+// every test starts from a fresh one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/design.h"
+#include "platform/form.h"
+#include "platform/runtime.h"
+#include "platform/twips.h"
+
+namespace pellomire {
+
+struct MainModule {
+    MainModule(forms::Runtime& runtime, const forms::FormDesign& mainDesign, const forms::FormDesign& menusDesign,
+               std::string programFile)
+        : Runtime(runtime), MainForm(runtime, mainDesign), MenusForm(runtime, menusDesign),
+          ProgramFile(std::move(programFile)) {}
+    MainModule(const MainModule&) = delete;
+    MainModule& operator=(const MainModule&) = delete;
+
+    forms::Runtime& Runtime;
+    forms::Form MainForm;
+    forms::Form MenusForm;
+    // argv[0], which names the program file when the dynamic loader started it.
+    std::string ProgramFile;
+
+    long ProgramCount = 0;
+    std::vector<std::string> ProgramTitles;
+    std::vector<std::string> ProgramCommands;
+    std::string InfoFileName;
+    bool LiftMode = false;
+    double LiftStep = 0;
+    forms::Colour ShadowColor = 0;
+    forms::Colour AccentColor = 0;
+    forms::Colour BackgroundColor = 0;
+    forms::Colour ProgramTextColor = 0;
+    forms::Colour ProgramHoverColor = 0;
+    float RowHeight = 0;
+    double ProgramScrollUnit = 0;
+    std::int16_t ProgramScrollValue = 0;
+    std::int32_t ListExcessHeight = 0;
+    std::int16_t HelpScrollUnit = 0;
+    std::int16_t SlideStep = 0;
+    float InfoDirection = 0;
+    bool ListVisible = false;
+    bool InfoHiddenByAbout = false;
+    bool LabelLifted = false;
+    bool ShadowShown = false;
+    std::int16_t IdleButtonIndex = 0;
+    forms::Control* HotButton = nullptr;
+    forms::Control* HotProgram = nullptr;
+};
+
+} // namespace pellomire

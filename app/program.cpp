@@ -1,0 +1,17 @@
+#include "app/program.h"
+
+#include "app/event_wiring.h"
+#include "app/main_module.h"
+#include "platform/application.h"
+#include "window/window_design.h"
+
+namespace pellomire {
+
+int RunPellomire(int argc, char** argv) {
+    forms::Application application(argc, argv, "Pellomire");
+    MainModule m(application.GetRuntime(), MainFormDesign(), MenusFormDesign(), application.Argv0());
+    WireEvents(m);
+    return application.Run(m.MainForm);
+}
+
+} // namespace pellomire

@@ -1,0 +1,10 @@
+#pragma once
+#include "app/main_module.h"
+
+namespace pellomire {
+
+// Reads the [Pellomire] section of autorun.inf in the root of the medium that
+// holds the current directory into the shared state.
+void ReadSetup(MainModule& m);
+
+} // namespace pellomire

@@ -1,0 +1,51 @@
+#include "config/text_loaders.h"
+
+#include "platform/paths.h"
+
+namespace pellomire {
+
+namespace {
+
+// The whole file, decoded with its own encoding.
+std::string ReadWholeFile(forms::FileSlot& slot, const std::string& path) {
+    slot.Open(path);
+    const std::string text = slot.Decode(slot.Input(slot.Length()));
+    slot.Close();
+    return text;
+}
+
+} // namespace
+
+void LoadInfoText(MainModule& m, const std::string& FileName) {
+    // The name may lead into a folder below the program's directory, never out of it.
+    const auto path = forms::ResolveBelow(forms::ProgramDirectory(m.ProgramFile), FileName);
+    if (!path || !forms::IsRegularFile(*path)) return;
+    m.MainForm("InfoText").SetText(ReadWholeFile(m.Runtime.Files(), *path));
+}
+
+void LoadHelp(MainModule& m) {
+    forms::Form& f = m.MainForm;
+    const std::string directory = forms::ProgramDirectory(m.ProgramFile);
+    forms::Control& label = f("HelpLabel");
+    label.SetCaption(ReadWholeFile(m.Runtime.Files(), (directory == "/" ? "" : directory) + "/Help.dat"));
+    forms::Control& frame = f("HelpImage", 5);
+    forms::Control& bar = f("HelpScroll");
+    if (label.Height() < frame.Height()) {
+        bar.SetVisible(false);
+        bar.SetEnabled(false);
+        return;
+    }
+    const float unit = m.HelpScrollUnit;
+    bar.SetMax(label.Height() / unit - frame.Height() / unit);
+    // The runtime keeps a large change of at least 1 for a text that is only a
+    // little higher than its frame.
+    bar.SetLargeChange(bar.Max() / 3.0f);
+}
+
+void HelpScroll_Scroll(MainModule& m) {
+    m.MainForm("HelpLabel").SetTop(-1 * (m.MainForm("HelpScroll").Value() * m.HelpScrollUnit));
+}
+
+void HelpScroll_Change(MainModule& m) { HelpScroll_Scroll(m); }
+
+} // namespace pellomire

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "app/main_module.h"
+
+namespace pellomire {
+
+// Puts the information text named by the configuration, from the program's own
+// directory, into the information text box; a missing file loads nothing.
+void LoadInfoText(MainModule& m, const std::string& FileName);
+// Puts Help.dat from the program's own directory into the help label and sets
+// up the help scroll bar.
+void LoadHelp(MainModule& m);
+void HelpScroll_Scroll(MainModule& m);
+void HelpScroll_Change(MainModule& m);
+
+} // namespace pellomire

@@ -1,0 +1,351 @@
+#include "form.h"
+
+#include <algorithm>
+
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+
+#include "runtime.h"
+#include "runtime_error.h"
+#include "widgets.h"
+
+namespace forms {
+
+namespace {
+
+std::string ElementName(const std::string& name, int index) {
+    return index < 0 ? name : name + "(" + std::to_string(index) + ")";
+}
+
+bool IsWindowless(Kind kind) { return kind == Kind::Label || kind == Kind::Image; }
+bool CanHoldFocus(Kind kind) { return kind == Kind::TextBox || kind == Kind::VScrollBar; }
+
+bool ReallyEnabled(const Control& control) {
+    for (const Control* c = &control; c != nullptr; c = c->Container())
+        if (!c->Enabled()) return false;
+    return true;
+}
+
+ControlProperties FormProperties(const FormDesign& design) {
+    ControlProperties p = ParseProperties(design.properties, DefaultProperties(Kind::Form));
+    p.width = design.width;
+    p.height = design.height;
+    return p;
+}
+
+QString MenuCaption(const std::string& caption) {
+    // Captions are plain text: an ampersand is shown, never a mnemonic.
+    return QString::fromStdString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+ControlArray::ControlArray(Form& form, std::string name) : form_(form), name_(std::move(name)) {}
+
+Control& ControlArray::operator()(int index) const {
+    const auto found = elements_.find(index);
+    if (found == elements_.end())
+        throw RuntimeError("the control " + ElementName(name_, index) + " does not exist");
+    return *found->second;
+}
+
+Control& ControlArray::Load(int index) {
+    if (Exists(index)) throw RuntimeError("the control " + ElementName(name_, index) + " is already loaded");
+    if (elements_.empty()) throw RuntimeError("the control array " + name_ + " has no element to copy");
+    if (index < 0 || index > 32767) throw RuntimeError("invalid index " + std::to_string(index) + " for " + name_);
+    ControlProperties p = firstDesign_;
+    p.visible = false;
+    Control& container = form_(containerName_, containerIndex_);
+    // Just above the array's topmost element in that container.
+    Control* above = nullptr;
+    for (Control* sibling : form_.ChildrenOf(container)) {
+        if (&sibling->Array() == this) { above = sibling; break; }
+    }
+    return form_.Create(*this, kind_, index, p, container, above);
+}
+
+Form::Form(Runtime& runtime, const FormDesign& design)
+    : Control(*this, nullptr, Kind::Form, -1, FormProperties(design)), runtime_(runtime), formName_(design.name) {
+    auto self = std::make_unique<ControlArray>(*this, "Form");
+    self->kind_ = Kind::Form;
+    self->elements_[-1] = this;
+    array_ = self.get();
+    arrays_["Form"] = std::move(self);
+
+    auto* window = new FormWidget(*this);
+    SetWidget(window);
+    byWidget_[window] = this;
+    window->setWindowTitle(QString::fromStdString(p_.caption));
+    if (p_.borderStyle == 0) window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window->setFixedSize(PixelEdge(p_.width), PixelEdge(p_.height));
+    if (!p_.icon.empty()) window->setWindowIcon(QIcon(LoadPicture(p_.icon)));
+    window->setFocusPolicy(Qt::NoFocus);
+    window->setAccessibleName(QString::fromStdString(p_.caption));
+
+    BuildControls(design);
+    BuildMenus(design);
+    ApplyTabOrder();
+}
+
+Form::~Form() {
+    delete widget_;
+    widget_ = nullptr;
+}
+
+Control& Form::Create(ControlArray& array, Kind kind, int index, const ControlProperties& properties,
+                      Control& container, Control* above) {
+    auto control = std::make_unique<Control>(*this, &array, kind, index, properties);
+    Control& c = *control;
+    owned_.push_back(std::move(control));
+    array.elements_[index] = &c;
+    c.container_ = &container;
+    if (kind == Kind::Menu) {
+        container.AddMenuItem(c);
+        return c;
+    }
+    auto& siblings = stacking_[&container];
+    const auto at = std::find(siblings.begin(), siblings.end(), above);
+    siblings.insert(at, &c);
+
+    QWidget* widget = CreateWidget(c, container.Widget());
+    c.SetWidget(widget);
+    byWidget_[widget] = &c;
+    if (auto* bar = dynamic_cast<ScrollBarWidget*>(widget)) bar->Apply(c.p_);
+    if (auto* box = dynamic_cast<TextBoxWidget*>(widget)) {
+        box->setReadOnly(c.p_.locked);
+        box->setVerticalScrollBarPolicy(c.p_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        box->setPlainText(DisplayText(c.p_.text));
+    }
+    c.SetTabStop(c.p_.tabStop);
+    c.UpdateAutoSize();
+    c.UpdateGeometry();
+    c.UpdateAppearance();
+    c.UpdateMouse();
+    widget->setEnabled(c.p_.enabled);
+    widget->setVisible(c.p_.visible);
+    Restack(container);
+    return c;
+}
+
+void Form::BuildControls(const FormDesign& design) {
+    for (const ControlDesign& row : design.controls) {
+        ControlProperties p = ParseProperties(row.properties, DefaultProperties(row.kind));
+        p.left = row.left;
+        p.top = row.top;
+        p.width = row.width;
+        p.height = row.height;
+        p.tabIndex = row.tabIndex;
+        Control& container = row.container.empty() || row.container == "Form"
+                                 ? static_cast<Control&>(*this)
+                                 : (*this)(row.container, row.containerIndex);
+        auto& slot = arrays_[row.name];
+        if (!slot) {
+            slot = std::make_unique<ControlArray>(*this, row.name);
+            slot->kind_ = row.kind;
+            slot->firstDesign_ = p;
+            slot->containerName_ = row.container.empty() ? "Form" : row.container;
+            slot->containerIndex_ = row.containerIndex;
+        }
+        if (slot->Exists(row.index)) throw RuntimeError("the window design holds " + ElementName(row.name, row.index) + " twice");
+        // Design rows list each container's controls topmost first.
+        Create(*slot, row.kind, row.index, p, container, nullptr);
+    }
+}
+
+void Form::BuildMenus(const FormDesign& design) {
+    std::vector<Control*> levels;  // the last item seen on each level
+    for (const MenuDesign& row : design.menus) {
+        if (row.level < 1 || row.level > static_cast<int>(levels.size()) + 1)
+            throw RuntimeError("the menu design nests " + row.name + " wrongly");
+        ControlProperties p = ParseProperties(row.properties, DefaultProperties(Kind::Menu));
+        p.caption = row.caption;
+        auto& slot = arrays_[row.name];
+        if (!slot) {
+            slot = std::make_unique<ControlArray>(*this, row.name);
+            slot->kind_ = Kind::Menu;
+            slot->firstDesign_ = p;
+        }
+        Control& parent = row.level == 1 ? static_cast<Control&>(*this) : *levels[row.level - 2];
+        levels.resize(row.level - 1);
+        levels.push_back(&Create(*slot, Kind::Menu, row.index, p, parent, nullptr));
+    }
+}
+
+void Form::ApplyTabOrder() {
+    std::vector<Control*> chain;
+    for (const auto& c : owned_)
+        if (c->Widget() && !IsWindowless(c->GetKind())) chain.push_back(c.get());
+    std::stable_sort(chain.begin(), chain.end(), [](const Control* a, const Control* b) {
+        return (a->TabIndex() < 0 ? 1 << 20 : a->TabIndex()) < (b->TabIndex() < 0 ? 1 << 20 : b->TabIndex());
+    });
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+}
+
+Control& Form::operator()(const std::string& name, int index) const {
+    return Array(name)(index);
+}
+
+ControlArray& Form::Array(const std::string& name) const {
+    const auto found = arrays_.find(name);
+    if (found == arrays_.end()) throw RuntimeError("the form " + formName_ + " has no control " + name);
+    return *found->second;
+}
+
+Handlers& Form::On(const std::string& name) { return Array(name).handlers; }
+
+std::vector<Control*> Form::ChildrenOf(const Control& container) const {
+    const auto found = stacking_.find(&container);
+    return found == stacking_.end() ? std::vector<Control*>{} : found->second;
+}
+
+Control* Form::ControlOfWidget(const QWidget* widget) const {
+    const auto found = byWidget_.find(widget);
+    return found == byWidget_.end() ? nullptr : found->second;
+}
+
+void Form::Restack(Control& container) {
+    // Labels and images lie beneath the windowed controls of the same container;
+    // each group keeps its stacking order. Raising from the bottom up rebuilds it.
+    const auto& siblings = stacking_[&container];
+    for (bool windowless : {true, false}) {
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
+            if (IsWindowless((*it)->GetKind()) == windowless) (*it)->Widget()->raise();
+    }
+}
+
+void Form::MoveToContainer(Control& control, Control& container) {
+    if (control.container_ == &container) return;
+    if (&container.ParentForm() != this || container.GetKind() == Kind::Label || container.GetKind() == Kind::Image)
+        throw RuntimeError("invalid container for " + ElementName(control.Name(), control.Index()));
+    auto& old = stacking_[control.container_];
+    old.erase(std::remove(old.begin(), old.end(), &control), old.end());
+    auto& siblings = stacking_[&container];
+    siblings.insert(siblings.begin(), &control);
+    control.container_ = &container;
+    control.Widget()->setParent(container.Widget());
+    control.Widget()->setVisible(control.Visible());
+    Restack(container);
+    RepairFocus();
+}
+
+void Form::RepairFocus() {
+    QWidget* focused = widget_ ? widget_->focusWidget() : nullptr;
+    Control* holder = ControlOfWidget(focused);
+    if (!holder || (holder->ReallyVisible() && ReallyEnabled(*holder))) return;
+    // The focus moves on to the next control in tab order that takes it by itself.
+    std::vector<Control*> candidates;
+    for (const auto& c : owned_)
+        if (CanHoldFocus(c->GetKind()) && c->TabStop() && c->ReallyVisible() && ReallyEnabled(*c))
+            candidates.push_back(c.get());
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    const auto next = std::find_if(candidates.begin(), candidates.end(),
+                                   [&](const Control* c) { return c->TabIndex() > holder->TabIndex(); });
+    Control* target = next != candidates.end() ? *next : (candidates.empty() ? nullptr : candidates.front());
+    if (target) target->Widget()->setFocus(Qt::TabFocusReason);
+    else focused->clearFocus();
+}
+
+int Form::WindowState() const {
+    const Qt::WindowStates state = widget_->windowState();
+    if (state & Qt::WindowMinimized) return 1;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return 2;
+    return 0;
+}
+
+void Form::SetWindowState(int state) {
+    switch (state) {
+    case 0: widget_->setWindowState(Qt::WindowNoState); break;
+    case 1: widget_->setWindowState(Qt::WindowMinimized); break;
+    case 2: widget_->setWindowState(Qt::WindowMaximized); break;
+    default: throw RuntimeError("invalid property value: WindowState " + std::to_string(state));
+    }
+}
+
+void Form::Show() {
+    p_.visible = true;
+    widget_->show();
+}
+
+void Form::Hide() {
+    p_.visible = false;
+    widget_->hide();
+}
+
+void Form::SetVisible(bool visible) {
+    if (visible) Show();
+    else Hide();
+}
+
+void Form::SetCaption(const std::string& caption) {
+    p_.caption = caption;
+    widget_->setWindowTitle(QString::fromStdString(caption));
+}
+
+void Form::SetLeft(double twips) {
+    p_.left = static_cast<float>(twips);
+    widget_->move(PixelEdge(p_.left), PixelEdge(p_.top));
+}
+
+void Form::SetTop(double twips) {
+    p_.top = static_cast<float>(twips);
+    widget_->move(PixelEdge(p_.left), PixelEdge(p_.top));
+}
+
+void Form::SetWidth(double twips) {
+    p_.width = static_cast<float>(twips);
+    widget_->setFixedWidth(PixelEdge(p_.width));
+}
+
+void Form::SetHeight(double twips) {
+    p_.height = static_cast<float>(twips);
+    widget_->setFixedHeight(PixelEdge(p_.height));
+}
+
+void Form::NoteMovedTo(int x, int y) {
+    // Keep the exact value that was assigned unless the window really moved elsewhere.
+    if (x != PixelEdge(p_.left)) p_.left = static_cast<float>(x * TwipsPerPixel);
+    if (y != PixelEdge(p_.top)) p_.top = static_cast<float>(y * TwipsPerPixel);
+}
+
+Control* Form::ActiveControl() const {
+    Control* holder = ControlOfWidget(widget_->focusWidget());
+    return holder == this ? nullptr : holder;
+}
+
+namespace {
+
+void AddMenuItems(QMenu& menu, const Control& parent) {
+    for (Control* item : parent.MenuItems()) {
+        if (!item->Visible()) continue;
+        if (item->Caption() == "-") {
+            menu.addSeparator();
+        } else if (!item->MenuItems().empty()) {
+            QMenu* sub = menu.addMenu(MenuCaption(item->Caption()));
+            sub->setEnabled(item->Enabled());
+            AddMenuItems(*sub, *item);
+        } else {
+            QAction* action = menu.addAction(MenuCaption(item->Caption()));
+            action->setEnabled(item->Enabled());
+            QObject::connect(action, &QAction::triggered, action, [item] { Raise(*item, &Handlers::Click); });
+        }
+    }
+}
+
+} // namespace
+
+void Form::PopupMenu(Control& menu) {
+    if (menu.GetKind() != Kind::Menu) throw RuntimeError("PopupMenu needs a menu, not " + menu.Name());
+    auto* popup = new QMenu(widget_);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setObjectName(QString::fromStdString(menu.Name()));
+    AddMenuItems(*popup, menu);
+    popup->popup(QCursor::pos());
+}
+
+std::uintptr_t Form::hWnd() const { return static_cast<std::uintptr_t>(widget_->winId()); }
+
+void Form::RaiseLoad() { Raise(*this, &Handlers::Load); }
+
+} // namespace forms

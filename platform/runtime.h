@@ -1,0 +1,65 @@
+#pragma once
+// The runtime of one run of the program: the dispatcher that runs every event
+// handler and reports a failing operation at one place, the end of the program,
+// waiting while events are dispatched, the clock, the screen, the file slot.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file_slot.h"
+#include "services.h"
+
+class QEventLoop;
+
+namespace forms {
+
+class Runtime {
+public:
+    Runtime(MessageBoxService& messageBoxes, ErrorStream& errors, ProgramExit& exit);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // Runs an event handler. A RuntimeError (or any other exception) is reported
+    // as "pellomire: what failed" on the error stream and in a message box, and
+    // ends the program with status 1. Once the program has ended, nothing runs.
+    void Dispatch(const std::function<void()>& handler);
+
+    // Ends the program at once: unwinds every running handler and ends the event
+    // loop with `status`. No further event of any form runs.
+    [[noreturn]] void EndProgram(int status);
+    bool Ended() const { return ended_; }
+    int ExitStatus() const { return exitStatus_; }
+
+    // Processes the pending events once.
+    void DoEvents();
+    // Runs the event loop for `seconds` on a monotonic clock, so pending events are
+    // dispatched and the processor sleeps when there are none. Returns at once,
+    // dispatching nothing, for 0 or less.
+    void RunEventsFor(double seconds);
+
+    // Seconds since midnight, local time.
+    double Timer() const;
+    // Screen size in twips.
+    double ScreenWidth() const;
+    double ScreenHeight() const;
+
+    FileSlot& Files() { return files_; }
+    MessageBoxService& MessageBoxes() { return messageBoxes_; }
+
+    // The report of a failure, as written to the error stream.
+    static std::string ReportLine(const std::string& what) { return "pellomire: " + what; }
+
+private:
+    void Fail(const std::string& what);
+    void EndEventLoops(int status);
+
+    MessageBoxService& messageBoxes_;
+    ErrorStream& errors_;
+    ProgramExit& exit_;
+    FileSlot files_;
+    std::vector<QEventLoop*> waitingLoops_;  // RunEventsFor's loops, innermost last
+    bool ended_ = false;
+    int exitStatus_ = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,334 @@
+#include "widgets.h"
+
+#include <algorithm>
+
+#include <QAccessible>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include "form.h"
+#include "runtime.h"
+#include "runtime_error.h"
+
+namespace forms {
+
+namespace {
+
+QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+int ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return LeftButton;
+    case Qt::RightButton: return RightButton;
+    case Qt::MiddleButton: return MiddleButton;
+    default: return 0;
+    }
+}
+
+int ButtonsCode(Qt::MouseButtons buttons) {
+    int code = 0;
+    if (buttons & Qt::LeftButton) code |= LeftButton;
+    if (buttons & Qt::RightButton) code |= RightButton;
+    if (buttons & Qt::MiddleButton) code |= MiddleButton;
+    return code;
+}
+
+int ShiftCode(Qt::KeyboardModifiers modifiers) {
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier) code |= ShiftMask;
+    if (modifiers & Qt::ControlModifier) code |= CtrlMask;
+    if (modifiers & Qt::AltModifier) code |= AltMask;
+    return code;
+}
+
+// The scroll bar that the wheel moves over `control`: the first visible, enabled
+// scroll bar directly inside the control or one of its containers.
+Control* WheelTarget(Control& control) {
+    Form& form = control.ParentForm();
+    for (Control* c = &control; c != nullptr; c = c->Container()) {
+        for (Control* child : form.ChildrenOf(*c)) {
+            if (child->GetKind() == Kind::VScrollBar && child->ReallyVisible() && child->Enabled())
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString DisplayText(const std::string& utf8) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QFont FontOf(const ControlProperties& p) {
+    // Arial's metric twin, which is compiled into the program.
+    QString family = QStringLiteral("Liberation Sans");
+    if (!p.fontName.empty() && p.fontName != "Arial") family = QString::fromStdString(p.fontName);
+    QFont font(family);
+    font.setBold(p.fontBold);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(p.fontSize * 96.0 / dpi);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+int LabelTextFlags(const ControlProperties& p) {
+    int flags = Qt::TextWordWrap | Qt::AlignTop;
+    switch (p.alignment) {
+    case 1: flags |= Qt::AlignRight; break;
+    case 2: flags |= Qt::AlignHCenter; break;
+    default: flags |= Qt::AlignLeft; break;
+    }
+    return flags;
+}
+
+QPixmap LoadPicture(const std::string& name) {
+    if (name.empty()) return {};
+    QPixmap picture(QStringLiteral(":/pictures/") + QString::fromStdString(name));
+    if (picture.isNull()) throw RuntimeError("the picture " + name + " is missing from the program");
+    return picture;
+}
+
+void Raise(Control& control, IndexHandler Handlers::*which) {
+    const IndexHandler handler = control.Array().handlers.*which;
+    if (!handler) return;
+    const int index = control.Index();
+    control.ParentForm().GetRuntime().Dispatch([&] { handler(index); });
+}
+
+void EventSource::RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEvent* event) {
+    event->accept();
+    const MouseHandler handler = control_.Array().handlers.*which;
+    if (!handler) return;
+    const int index = control_.Index();
+    const int shift = ShiftCode(event->modifiers());
+    const float x = static_cast<float>(event->position().x() * TwipsPerPixel);
+    const float y = static_cast<float>(event->position().y() * TwipsPerPixel);
+    control_.ParentForm().GetRuntime().Dispatch([&] { handler(index, button, shift, x, y); });
+}
+
+void EventSource::Press(QWidget*, QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedHere_ = true;
+        doubleClicked_ = false;
+    }
+    RaiseMouse(&Handlers::MouseDown, ButtonCode(event->button()), event);
+}
+
+void EventSource::Release(QWidget* widget, QMouseEvent* event) {
+    const bool click = event->button() == Qt::LeftButton && pressedHere_ && !doubleClicked_ &&
+                       widget->rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        pressedHere_ = false;
+        doubleClicked_ = false;
+    }
+    RaiseMouse(&Handlers::MouseUp, ButtonCode(event->button()), event);
+    if (click) Raise(control_, &Handlers::Click);
+}
+
+void EventSource::Move(QMouseEvent* event) {
+    RaiseMouse(&Handlers::MouseMove, ButtonsCode(event->buttons()), event);
+}
+
+void EventSource::DoubleClick(QMouseEvent* event) {
+    event->accept();
+    // The second press of a double click raises DblClick instead of a second
+    // MouseDown, and its release no second Click.
+    if (event->button() != Qt::LeftButton) {
+        RaiseMouse(&Handlers::MouseDown, ButtonCode(event->button()), event);
+        return;
+    }
+    pressedHere_ = true;
+    doubleClicked_ = true;
+    Raise(control_, &Handlers::DblClick);
+}
+
+void EventSource::Key(QKeyEvent* event) {
+    event->accept();
+    int code = -1;
+    if (event->key() == Qt::Key_Escape) {
+        code = 27;
+    } else if (!event->text().isEmpty()) {
+        const char16_t ch = event->text().at(0).unicode();
+        if (ch < 256) code = ch;
+    }
+    if (code < 0) return;
+    const KeyHandler handler = control_.Array().handlers.KeyPress;
+    if (!handler) return;
+    const int index = control_.Index();
+    control_.ParentForm().GetRuntime().Dispatch([&] {
+        std::int16_t keyAscii = static_cast<std::int16_t>(code);
+        handler(index, keyAscii);
+    });
+}
+
+void EventSource::Wheel(QWheelEvent* event) {
+    event->accept();
+    Control* target = WheelTarget(control_);
+    if (target && target->Widget()) QCoreApplication::sendEvent(target->Widget(), event);
+}
+
+PaintedWidget::PaintedWidget(Control& control, QWidget* parent) : QWidget(parent), events(control) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PaintedWidget::paintEvent(QPaintEvent*) {
+    const Control& control = events.TheControl();
+    const ControlProperties& p = control.Properties();
+    if (p.picture != pictureName_) {
+        picture_ = LoadPicture(p.picture);
+        pictureName_ = p.picture;
+    }
+    QPainter painter(this);
+    const Kind kind = control.GetKind();
+    const bool opaque = kind == Kind::Form || kind == Kind::PictureBox ||
+                        (kind == Kind::Label && p.backStyle == 1);
+    if (opaque) painter.fillRect(rect(), ToQColor(p.backColor));
+    if (!picture_.isNull()) {
+        if (p.stretch) painter.drawPixmap(rect(), picture_);
+        else painter.drawPixmap(0, 0, picture_);
+    }
+    if (kind == Kind::Label) {
+        painter.setPen(ToQColor(p.foreColor));
+        painter.setFont(FontOf(p));
+        painter.drawText(rect(), LabelTextFlags(p), DisplayText(p.caption));
+    }
+}
+
+FormWidget::FormWidget(Control& control) : PaintedWidget(control, nullptr) {}
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        auto& form = static_cast<Form&>(events.TheControl());
+        if (!form.activated) {
+            form.activated = true;
+            Raise(form, &Handlers::Activate);
+        }
+    }
+    return PaintedWidget::event(event);
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    PaintedWidget::resizeEvent(event);
+    Raise(events.TheControl(), &Handlers::Resize);
+}
+
+void FormWidget::changeEvent(QEvent* event) {
+    PaintedWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) Raise(events.TheControl(), &Handlers::Resize);
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    PaintedWidget::moveEvent(event);
+    auto& form = static_cast<Form&>(events.TheControl());
+    form.NoteMovedTo(pos().x(), pos().y());
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    // Closed by the desktop (a window manager's close): the program ends.
+    event->accept();
+    auto& form = static_cast<Form&>(events.TheControl());
+    Runtime& runtime = form.GetRuntime();
+    runtime.Dispatch([&] { runtime.EndProgram(0); });
+}
+
+TextBoxWidget::TextBoxWidget(Control& control, QWidget* parent) : QPlainTextEdit(parent), events(control) {
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    setUndoRedoEnabled(false);
+}
+
+void TextBoxWidget::mousePressEvent(QMouseEvent* event) {
+    QPlainTextEdit::mousePressEvent(event);
+    events.Press(viewport(), event);
+}
+void TextBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    events.Release(viewport(), event);
+}
+void TextBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseMoveEvent(event);
+    events.Move(event);
+}
+void TextBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    events.DoubleClick(event);
+}
+void TextBoxWidget::keyPressEvent(QKeyEvent* event) {
+    events.Key(event);
+    // The text box is locked: only navigation, selection and copying go through.
+    if (isVisible()) QPlainTextEdit::keyPressEvent(event);
+    event->accept();
+}
+
+ScrollBarWidget::ScrollBarWidget(Control& control, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent), events(control) {
+    setMouseTracking(true);
+    setTracking(false);
+    connect(this, &QScrollBar::valueChanged, this, [this](int value) {
+        events.TheControl().StoreValueFromWidget(static_cast<std::int16_t>(value));
+        if (!applying_) Raise(events.TheControl(), &Handlers::Change);
+    });
+    connect(this, &QScrollBar::sliderMoved, this, [this](int) {
+        Raise(events.TheControl(), &Handlers::Scroll);
+    });
+}
+
+void ScrollBarWidget::Apply(const ControlProperties& p) {
+    const int low = std::min(p.min, p.max), high = std::max(p.min, p.max);
+    const int wanted = std::clamp<int>(p.value, low, high);
+    // A range that clips the value changes it without a Change event.
+    applying_ = true;
+    setRange(low, high);
+    setSingleStep(p.smallChange);
+    setPageStep(p.largeChange);
+    applying_ = false;
+    if (value() != wanted) setValue(wanted);
+    else events.TheControl().StoreValueFromWidget(static_cast<std::int16_t>(value()));
+}
+
+void ScrollBarWidget::mousePressEvent(QMouseEvent* event) {
+    QScrollBar::mousePressEvent(event);
+    events.Press(this, event);
+}
+void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QScrollBar::mouseReleaseEvent(event);
+    events.Release(this, event);
+}
+void ScrollBarWidget::mouseMoveEvent(QMouseEvent* event) {
+    QScrollBar::mouseMoveEvent(event);
+    events.Move(event);
+}
+void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
+    events.Key(event);
+    if (isVisible()) QScrollBar::keyPressEvent(event);
+    event->accept();
+}
+
+QWidget* CreateWidget(Control& control, QWidget* parent) {
+    switch (control.GetKind()) {
+    case Kind::Form: return new FormWidget(control);
+    case Kind::PictureBox:
+    case Kind::Label:
+    case Kind::Image: return new PaintedWidget(control, parent);
+    case Kind::TextBox: return new TextBoxWidget(control, parent);
+    case Kind::VScrollBar: return new ScrollBarWidget(control, parent);
+    case Kind::Menu: return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace forms

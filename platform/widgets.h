@@ -1,0 +1,114 @@
+#pragma once
+// The Qt widgets behind the controls. Internal to the runtime.
+#include <QFont>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QString>
+#include <QWidget>
+
+#include "control.h"
+#include "events.h"
+
+namespace forms {
+
+// A caption or text as the screen shows it: plain text, CR and CRLF as line breaks.
+QString DisplayText(const std::string& utf8);
+// The font of a control: the runtime's default (Liberation Sans) or the named one,
+// sized at a fixed 96 dots per inch whatever the desktop's setting.
+QFont FontOf(const ControlProperties& properties);
+// Qt's alignment and wrapping flags for a label.
+int LabelTextFlags(const ControlProperties& properties);
+QPixmap LoadPicture(const std::string& name);
+
+// Mouse and key handling shared by every kind of control widget: raises the
+// control's events, and never passes an event on to the container.
+class EventSource {
+public:
+    explicit EventSource(Control& control) : control_(control) {}
+    void Press(QWidget* widget, QMouseEvent* event);
+    void Release(QWidget* widget, QMouseEvent* event);
+    void Move(QMouseEvent* event);
+    void DoubleClick(QMouseEvent* event);
+    void Key(QKeyEvent* event);
+    void Wheel(QWheelEvent* event);
+    Control& TheControl() const { return control_; }
+
+private:
+    void RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEvent* event);
+    Control& control_;
+    bool pressedHere_ = false;
+    bool doubleClicked_ = false;
+};
+
+// Raises an event of a control through the runtime's dispatcher.
+void Raise(Control& control, IndexHandler Handlers::*which);
+
+// Picture boxes, labels and images: painted by the runtime itself.
+class PaintedWidget : public QWidget {
+public:
+    PaintedWidget(Control& control, QWidget* parent);
+    EventSource events;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override { events.Press(this, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { events.Release(this, event); }
+    void mouseMoveEvent(QMouseEvent* event) override { events.Move(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { events.DoubleClick(event); }
+    void keyPressEvent(QKeyEvent* event) override { events.Key(event); }
+    void wheelEvent(QWheelEvent* event) override { events.Wheel(event); }
+
+private:
+    QPixmap picture_;
+    std::string pictureName_;
+};
+
+// The form's window.
+class FormWidget : public PaintedWidget {
+public:
+    FormWidget(Control& control);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class TextBoxWidget : public QPlainTextEdit {
+public:
+    TextBoxWidget(Control& control, QWidget* parent);
+    EventSource events;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class ScrollBarWidget : public QScrollBar {
+public:
+    ScrollBarWidget(Control& control, QWidget* parent);
+    EventSource events;
+    // Sets range, steps and value without raising Change, except for a value
+    // that really changes.
+    void Apply(const ControlProperties& properties);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool applying_ = false;
+};
+
+// Creates the widget of a control inside its container's widget.
+QWidget* CreateWidget(Control& control, QWidget* parent);
+
+} // namespace forms

@@ -1,0 +1,451 @@
+// Files, paths and text encodings of the forms runtime.
+#include <QtTest>
+
+#include <cstdlib>
+#include <functional>
+
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_slot.h"
+#include "platform/paths.h"
+#include "platform/runtime_error.h"
+#include "platform/text_encoding.h"
+#include "tests/support/medium_fixture.h"
+
+using forms::Encoding;
+using forms::FileSlot;
+using testsupport::MediumFixture;
+
+Q_DECLARE_METATYPE(Encoding)
+
+namespace {
+
+// The message of the RuntimeError that `action` throws; a null string when it
+// throws none.
+QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const forms::RuntimeError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+
+std::string RealPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+dev_t DeviceOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) qFatal("cannot stat %s", path.c_str());
+    return info.st_dev;
+}
+
+// The dynamic loader named in this program's own header.
+std::string ProgramInterpreter() {
+    std::string interpreter;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type == PT_INTERP) {
+                    *static_cast<std::string*>(data) =
+                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                }
+            }
+            return 1;  // the first object is the program itself
+        },
+        &interpreter);
+    return interpreter;
+}
+
+std::string ToStd(const QByteArray& bytes) { return bytes.toStdString(); }
+std::string ToStd(const QString& text) { return text.toStdString(); }
+
+const char* const kExpectedProgramDirectory = "PELLOMIRE_EXPECTED_PROGRAM_DIRECTORY";
+
+} // namespace
+
+class PlatformFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::string startDirectory_;
+
+    void EnterFolder(const std::string& path) {
+        QVERIFY2(chdir(path.c_str()) == 0, path.c_str());
+    }
+
+private slots:
+    void initTestCase() { startDirectory_ = forms::CurrentDirectory(); }
+    void cleanup() { QCOMPARE(chdir(startDirectory_.c_str()), 0); }
+
+    void lineInput_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::newRow("CRLF") << QByteArray("one\r\ntwo\r\n") << QByteArrayList{"one", "two"};
+        QTest::newRow("CR") << QByteArray("one\rtwo\r") << QByteArrayList{"one", "two"};
+        QTest::newRow("LF") << QByteArray("one\ntwo\n") << QByteArrayList{"one", "two"};
+        QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd\r\n") << QByteArrayList{"a", "b", "c", "d"};
+        QTest::newRow("CR before CRLF") << QByteArray("a\r\r\nb\r\n") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("LF before CR") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\nx\r\n") << QByteArrayList{"", "", "x"};
+        QTest::newRow("last line without end") << QByteArray("a\r\nlast") << QByteArrayList{"a", "last"};
+        QTest::newRow("one line without end") << QByteArray("a") << QByteArrayList{"a"};
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArrayList{""};
+        QTest::newRow("empty file") << QByteArray() << QByteArrayList{};
+    }
+
+    void lineInput() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArrayList, lines);
+        MediumFixture medium;
+        medium.Write("autorun.inf", ToStd(content));
+        const std::string path = medium.PathOf("autorun.inf");
+
+        FileSlot slot;
+        slot.Open(path);
+        QCOMPARE(slot.LineNumber(), 0);
+        for (int i = 0; i < lines.size(); ++i) {
+            QCOMPARE(QByteArray::fromStdString(slot.LineInput()), lines[i]);
+            QCOMPARE(slot.LineNumber(), i + 1);
+        }
+        QCOMPARE(ErrorOf([&] { slot.LineInput(); }),
+                 QString::fromStdString(path + ": read past the end of the file after line " +
+                                        std::to_string(lines.size())));
+    }
+
+    void inputAndLength() {
+        MediumFixture medium;
+        medium.Write("info.txt", "abc\r\ndef");
+        const std::string path = medium.PathOf("info.txt");
+
+        FileSlot slot;
+        slot.Open(path);
+        QCOMPARE(slot.Length(), std::int64_t(8));
+        QCOMPARE(slot.Input(2), std::string("ab"));
+        QCOMPARE(slot.LineInput(), std::string("c"));
+        QCOMPARE(slot.Input(0), std::string());
+        QCOMPARE(slot.Input(3), std::string("def"));
+        QCOMPARE(ErrorOf([&] { slot.Input(1); }),
+                 QString::fromStdString(path + ": read past the end of the file (1 bytes asked for, 0 left)"));
+
+        slot.Close();
+        slot.Open(path);  // a new Open reads from the start again
+        QCOMPARE(slot.Input(slot.Length()), std::string("abc\r\ndef"));
+    }
+
+    void oneFileAtATime() {
+        MediumFixture medium;
+        medium.Write("first.txt", "first\r\n");
+        medium.Write("second.txt", "second\r\n");
+        const std::string first = medium.PathOf("first.txt");
+        const std::string second = medium.PathOf("second.txt");
+
+        FileSlot slot;
+        slot.Close();  // nothing open: does nothing
+        QVERIFY(!slot.IsOpen());
+        slot.Open(first);
+        QCOMPARE(ErrorOf([&] { slot.Open(second); }),
+                 QString::fromStdString(second + ": a file is already open (" + first + ")"));
+        QCOMPARE(slot.Path(), first);
+        QCOMPARE(slot.LineInput(), std::string("first"));  // the open file is untouched
+
+        slot.Close();
+        slot.Close();
+        QVERIFY(!slot.IsOpen());
+        slot.Open(second);
+        QCOMPARE(slot.LineInput(), std::string("second"));
+    }
+
+    void openFails_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.txt" << "cannot open the file (No such file or directory)";
+        QTest::newRow("missing folder") << "nowhere/info.txt" << "cannot open the file (No such file or directory)";
+        QTest::newRow("folder") << "docs" << "the file is a folder";
+    }
+
+    void openFails() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        MediumFixture medium;
+        medium.MakeFolder("docs");
+        const std::string path = medium.PathOf(ToStd(name));
+
+        FileSlot slot;
+        QCOMPARE(ErrorOf([&] { slot.Open(path); }), QString::fromStdString(path) + ": " + reason);
+        QVERIFY(!slot.IsOpen());
+    }
+
+    void encoding_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("ASCII") << QByteArray("Setup\r\n") << Encoding::Utf8 << QByteArray("Setup\r\n");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")
+                               << Encoding::Utf8 << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 \x93\x94 \x9F")
+                                      << Encoding::Windows1252
+                                      << QByteArray("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9C\xE2\x80\x9D \xC5\xB8");
+        QTest::newRow("undefined in 1252") << QByteArray("\x81\x8D\x8F\x90\x9D") << Encoding::Windows1252
+                                           << QByteArray("\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << Encoding::Windows1252
+                                  << QByteArray("\xC3\x80\xC2\xAF");
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << Encoding::Windows1252
+                                              << QByteArray("\xC3\xA0\xE2\x82\xAC\xC2\xAF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << Encoding::Windows1252
+                                   << QByteArray("\xC3\xAD\xC2\xA0\xE2\x82\xAC");
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << Encoding::Windows1252
+                                        << QByteArray("\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC");
+        QTest::newRow("cut at the end of the file") << QByteArray("ab\xE2\x82") << Encoding::Windows1252
+                                                    << QByteArray("ab\xC3\xA2\xE2\x80\x9A");
+    }
+
+    void encoding() {
+        QFETCH(QByteArray, content);
+        QFETCH(Encoding, encoding);
+        QFETCH(QByteArray, text);
+        MediumFixture medium;
+        medium.Write("text.txt", ToStd(content));
+
+        FileSlot slot;
+        slot.Open(medium.PathOf("text.txt"));
+        QCOMPARE(slot.FileEncoding(), encoding);
+        QCOMPARE(QByteArray::fromStdString(slot.Decode(slot.Input(slot.Length()))), text);
+    }
+
+    void decodePieceOfUtf8_data() {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("two bytes cut") << QByteArray("Caf\xC3") << QByteArray("Caf");
+        QTest::newRow("three bytes cut") << QByteArray("x \xE2\x82") << QByteArray("x ");
+        QTest::newRow("four bytes cut") << QByteArray("x\xF0\x9F\x98") << QByteArray("x");
+        QTest::newRow("tail of a sequence at the start") << QByteArray("\x82\xAC ok") << QByteArray(" ok");
+        QTest::newRow("whole") << QByteArray("\xE2\x82\xAC") << QByteArray("\xE2\x82\xAC");
+    }
+
+    // A value cut by byte positions from a UTF-8 file decodes without the broken
+    // sequence at its end.
+    void decodePieceOfUtf8() {
+        QFETCH(QByteArray, piece);
+        QFETCH(QByteArray, text);
+        QCOMPARE(QByteArray::fromStdString(forms::DecodeToUtf8(ToStd(piece), Encoding::Utf8)), text);
+    }
+
+    void printableText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("printable");
+        QTest::newRow("text with tab and line ends") << QByteArray("Read\tme\r\nnow\n") << true;
+        QTest::newRow("accents and replacement character") << QByteArray("Caf\xC3\xA9 \xEF\xBF\xBD") << true;
+        QTest::newRow("C0 control") << QByteArray("a\x01") << false;
+        QTest::newRow("NUL") << QByteArray("a\0b", 3) << false;
+        QTest::newRow("DEL") << QByteArray("a\x7F") << false;
+        QTest::newRow("C1 control") << QByteArray("a\xC2\x85") << false;
+        QTest::newRow("not UTF-8") << QByteArray("a\xFF") << false;
+    }
+
+    void printableText() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, printable);
+        QCOMPARE(forms::IsPrintableText(ToStd(text)), printable);
+    }
+
+    void mediumRoot_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("root");  // below the fixture; empty for the fixture itself
+        QTest::newRow("upper case, one up") << QStringList{"AUTORUN.INF"} << QStringList{} << "setup" << "";
+        QTest::newRow("lower case, two up") << QStringList{"autorun.inf"} << QStringList{} << "a/b" << "";
+        QTest::newRow("mixed case") << QStringList{"AutoRun.Inf"} << QStringList{} << "docs" << "";
+        QTest::newRow("the start itself") << QStringList{"autorun.inf"} << QStringList{} << "" << "";
+        QTest::newRow("the nearest one")
+            << QStringList{"autorun.inf", "inner/Autorun.inf"} << QStringList{} << "inner/deep" << "inner";
+        QTest::newRow("names with blanks")
+            << QStringList{"My CD/AUTORUN.INF"} << QStringList{} << "My CD/Setup Files" << "My CD";
+        QTest::newRow("a folder named autorun.inf")
+            << QStringList{"autorun.inf"} << QStringList{"sub/AUTORUN.INF"} << "sub" << "";
+    }
+
+    void mediumRoot() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, start);
+        QFETCH(QString, root);
+        MediumFixture medium;
+        for (const QString& file : files) medium.Write(ToStd(file), "[Pellomire]\r\n");
+        for (const QString& folder : folders) medium.MakeFolder(ToStd(folder));
+        medium.MakeFolder(ToStd(start));
+        EnterFolder(medium.PathOf(ToStd(start)));
+
+        const std::string top = RealPath(medium.Root());
+        const std::string expected = root.isEmpty() ? top : top + "/" + ToStd(root);
+        QCOMPARE(forms::MediumRoot(forms::CurrentDirectory()), expected);
+        QCOMPARE(forms::DrivePrefix(forms::CurrentDirectory()), expected + "/");
+    }
+
+    void mediumRootWithoutAutorun_data() {
+        QTest::addColumn<QString>("temporary");  // where the fixture is made; empty for the default
+        QTest::newRow("temporary folder") << "";
+        QTest::newRow("below a tmpfs mount") << "/dev/shm";
+    }
+
+    // Without an autorun.inf the root is the mount point that holds the folder.
+    void mediumRootWithoutAutorun() {
+        QFETCH(QString, temporary);
+        if (!temporary.isEmpty()) {
+            const std::string folder = ToStd(temporary);
+            if (access(folder.c_str(), W_OK) != 0 || DeviceOf(folder) == DeviceOf(folder + "/..")) {
+                QSKIP("no writable mount point there");
+            }
+        }
+        const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray savedTemporary = qgetenv("TMPDIR");
+        if (!temporary.isEmpty()) qputenv("TMPDIR", temporary.toUtf8());
+        MediumFixture medium;
+        if (hadTemporary) qputenv("TMPDIR", savedTemporary);
+        else qunsetenv("TMPDIR");
+        medium.MakeFolder("a/b");
+        const std::string top = RealPath(medium.Root());
+        const std::string root = forms::MediumRoot(top + "/a/b");
+
+        QVERIFY2(root == "/" || top.rfind(root + "/", 0) == 0, root.c_str());
+        QCOMPARE(DeviceOf(root), DeviceOf(top));
+        if (root != "/") QVERIFY2(DeviceOf(root + "/..") != DeviceOf(root), "the root is a mount point");
+        if (!temporary.isEmpty()) QCOMPARE(root, RealPath(ToStd(temporary)));
+        QCOMPARE(forms::DrivePrefix(top + "/a/b"), root == "/" ? root : root + "/");
+    }
+
+    void resolvePath_data() {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("each part ignoring case")
+            << QStringList{"setup/setup.sh"} << "SETUP\\Setup.SH" << "setup/setup.sh";
+        QTest::newRow("exact match first") << QStringList{"Read.me", "read.me"} << "read.me" << "read.me";
+        QTest::newRow("exact match first, other case") << QStringList{"Read.me", "read.me"} << "Read.me" << "Read.me";
+        QTest::newRow("of several, the first by bytes")
+            << QStringList{"read.me", "rEAD.ME", "Read.me", "READ.me", "reaD.Me"} << "READ.ME" << "READ.me";
+        QTest::newRow("missing parts kept")
+            << QStringList{"setup/x"} << "SETUP/Missing/File.TXT" << "setup/Missing/File.TXT";
+        QTest::newRow("dot parts kept")
+            << QStringList{"docs/info.txt"} << "DOCS/./../Docs/Info.TXT" << "docs/./../docs/info.txt";
+        QTest::newRow("non-ASCII bytes exactly")
+            << QStringList{"Caf\u00e9.txt"} << "CAF\u00e9.TXT" << "Caf\u00e9.txt";
+        QTest::newRow("non-ASCII letters not folded")
+            << QStringList{"caf\u00e9.txt"} << "CAF\u00c9.TXT" << "CAF\u00c9.TXT";
+    }
+
+    void resolvePath() {
+        QFETCH(QStringList, files);
+        QFETCH(QString, path);
+        QFETCH(QString, resolved);
+        MediumFixture medium;
+        for (const QString& file : files) medium.Write(ToStd(file), "x");
+
+        QCOMPARE(forms::ResolvePath(medium.Root() + "/" + ToStd(path)), medium.Root() + "/" + ToStd(resolved));
+        EnterFolder(medium.Root());  // a relative path stays relative
+        QCOMPARE(forms::ResolvePath(ToStd(path)), ToStd(resolved));
+    }
+
+    void resolveBelow_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("absolute") << "/etc/passwd" << false << "";
+        QTest::newRow("absolute with backslash") << "\\etc\\passwd" << false << "";
+        QTest::newRow("one up") << "../x" << false << "";
+        QTest::newRow("one up with backslash") << "..\\x" << false << "";
+        QTest::newRow("down and two up") << "a/../../x" << false << "";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("down and up") << "docs/../info.txt" << true << "docs/../info.txt";
+        QTest::newRow("into a folder") << "DOCS\\README.TXT" << true << "docs/readme.txt";
+        QTest::newRow("dot") << "./INFO.TXT" << true << "./info.txt";
+    }
+
+    void resolveBelow() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QFETCH(QString, resolved);
+        MediumFixture medium;
+        medium.Write("info.txt", "x");
+        medium.Write("docs/readme.txt", "x");
+
+        const std::optional<std::string> result = forms::ResolveBelow(medium.Root(), ToStd(name));
+        QCOMPARE(result.has_value(), accepted);
+        if (accepted) {
+            QCOMPARE(*result, medium.PathOf(ToStd(resolved)));
+            QVERIFY(forms::IsRegularFile(*result));
+        }
+    }
+
+    void regularFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("regular");
+        QTest::newRow("file") << "info.txt" << true;
+        QTest::newRow("file in another case") << "DOCS/INFO.TXT" << true;
+        QTest::newRow("folder") << "docs" << false;
+        QTest::newRow("missing") << "missing.txt" << false;
+    }
+
+    void regularFile() {
+        QFETCH(QString, name);
+        QFETCH(bool, regular);
+        MediumFixture medium;
+        medium.Write("info.txt", "x");
+        medium.Write("docs/info.txt", "x");
+        const std::string path = medium.PathOf(ToStd(name));
+        QCOMPARE(forms::IsRegularFile(path), regular);
+        QCOMPARE(FileSlot().Exists(path), regular);
+    }
+
+    void errorLocation_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("file and line") << "/cd/autorun.inf" << 9 << "/cd/autorun.inf, line 9: bad";
+        QTest::newRow("file only") << "/cd/autorun.inf" << 0 << "/cd/autorun.inf: bad";
+        QTest::newRow("nothing known") << "" << 0 << "bad";
+    }
+
+    void errorLocation() {
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        QCOMPARE(QString(forms::RuntimeError::At(ToStd(file), line, "bad").what()), message);
+    }
+
+    // Also run in a child started through the dynamic loader, which sets the
+    // expected directory, since /proc/self/exe is the loader there.
+    void programDirectory() {
+        const QByteArray expected = qgetenv(kExpectedProgramDirectory);
+        const std::string directory =
+            expected.isEmpty() ? RealPath(ToStd(QCoreApplication::applicationDirPath())) : ToStd(expected);
+        QCOMPARE(forms::ProgramDirectory(ToStd(QCoreApplication::arguments().first())), directory);
+    }
+
+    void programDirectoryThroughLoader() {
+        const std::string loader = ProgramInterpreter();
+        if (loader.empty()) QSKIP("this program names no dynamic loader");
+        const QString program = QCoreApplication::applicationFilePath();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kExpectedProgramDirectory, QFileInfo(program).canonicalPath());
+
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QString::fromStdString(loader), {program, "programDirectory"});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformFilesTest)
+#include "platform_files_test.moc"

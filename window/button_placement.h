@@ -1,0 +1,9 @@
+#pragma once
+#include "app/main_module.h"
+
+namespace pellomire {
+
+// Lays every hit area exactly over its hot picture and puts every button at rest.
+void PlaceButtons(MainModule& m);
+
+} // namespace pellomire
