@@ -2,6 +2,7 @@
 
 #include "app/start_up.h"
 #include "config/text_loaders.h"
+#include "interaction/window_placement.h"
 #include "window/program_scroll.h"
 
 namespace pellomire {
@@ -11,6 +12,8 @@ void WireEvents(MainModule& m) {
     forms::Handlers& form = f.On("Form");
     form.Load = [&m](int) { Form_Load(m); };
     form.Activate = [&m](int) { Form_Activate(m); };
+    form.Resize = [&m](int) { Form_Resize(m); };
+    form.DblClick = [&m](int) { Form_DblClick(m); };
 
     forms::Handlers& programsScroll = f.On("ProgramsScroll");
     programsScroll.Change = [&m](int) { ProgramsScroll_Change(m); };

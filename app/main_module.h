@@ -14,18 +14,14 @@
 namespace pellomire {
 
 struct MainModule {
-    MainModule(forms::Runtime& runtime, const forms::FormDesign& mainDesign, const forms::FormDesign& menusDesign,
-               std::string programFile)
-        : Runtime(runtime), MainForm(runtime, mainDesign), MenusForm(runtime, menusDesign),
-          ProgramFile(std::move(programFile)) {}
+    MainModule(forms::Runtime& runtime, const forms::FormDesign& mainDesign, const forms::FormDesign& menusDesign)
+        : Runtime(runtime), MainForm(runtime, mainDesign), MenusForm(runtime, menusDesign) {}
     MainModule(const MainModule&) = delete;
     MainModule& operator=(const MainModule&) = delete;
 
     forms::Runtime& Runtime;
     forms::Form MainForm;
     forms::Form MenusForm;
-    // argv[0], which names the program file when the dynamic loader started it.
-    std::string ProgramFile;
 
     long ProgramCount = 0;
     std::vector<std::string> ProgramTitles;

@@ -9,7 +9,7 @@ namespace pellomire {
 
 int RunPellomire(int argc, char** argv) {
     forms::Application application(argc, argv, "Pellomire");
-    MainModule m(application.GetRuntime(), MainFormDesign(), MenusFormDesign(), application.Argv0());
+    MainModule m(application.GetRuntime(), MainFormDesign(), MenusFormDesign());
     WireEvents(m);
     return application.Run(m.MainForm);
 }

@@ -54,7 +54,7 @@ long ReadCount(const SetupFile& file) {
 } // namespace
 
 void ReadSetup(MainModule& m) {
-    const std::string prefix = forms::DrivePrefix(forms::CurrentDirectory());
+    const std::string prefix = forms::DrivePrefix(m.Runtime.CurrentDirectory());
     forms::FileSlot& slot = m.Runtime.Files();
     slot.Open(prefix + "autorun.inf");
     const SetupFile file{slot};

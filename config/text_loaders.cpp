@@ -18,14 +18,14 @@ std::string ReadWholeFile(forms::FileSlot& slot, const std::string& path) {
 
 void LoadInfoText(MainModule& m, const std::string& FileName) {
     // The name may lead into a folder below the program's directory, never out of it.
-    const auto path = forms::ResolveBelow(forms::ProgramDirectory(m.ProgramFile), FileName);
+    const auto path = forms::ResolveBelow(m.Runtime.ProgramDirectory(), FileName);
     if (!path || !forms::IsRegularFile(*path)) return;
     m.MainForm("InfoText").SetText(ReadWholeFile(m.Runtime.Files(), *path));
 }
 
 void LoadHelp(MainModule& m) {
     forms::Form& f = m.MainForm;
-    const std::string directory = forms::ProgramDirectory(m.ProgramFile);
+    const std::string directory = m.Runtime.ProgramDirectory();
     forms::Control& label = f("HelpLabel");
     label.SetCaption(ReadWholeFile(m.Runtime.Files(), (directory == "/" ? "" : directory) + "/Help.dat"));
     forms::Control& frame = f("HelpImage", 5);

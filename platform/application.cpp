@@ -7,6 +7,7 @@
 
 #include "desktop_services.h"
 #include "form.h"
+#include "paths.h"
 #include "runtime.h"
 
 namespace forms {
@@ -47,6 +48,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     RegisterFonts();
+    parts_->runtime.SetProgramDirectory(ProgramDirectory(argv0_));
 }
 
 Application::~Application() = default;

@@ -179,7 +179,12 @@ void Form::ApplyTabOrder() {
     std::stable_sort(chain.begin(), chain.end(), [](const Control* a, const Control* b) {
         return (a->TabIndex() < 0 ? 1 << 20 : a->TabIndex()) < (b->TabIndex() < 0 ? 1 << 20 : b->TabIndex());
     });
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+    // The chain starts right after the window itself.
+    QWidget* previous = widget_;
+    for (Control* c : chain) {
+        QWidget::setTabOrder(previous, c->Widget());
+        previous = c->Widget();
+    }
 }
 
 Control& Form::operator()(const std::string& name, int index) const {
@@ -229,17 +234,30 @@ void Form::MoveToContainer(Control& control, Control& container) {
     RepairFocus();
 }
 
+namespace {
+std::vector<Control*> TabCandidates(const std::vector<std::unique_ptr<Control>>& controls) {
+    std::vector<Control*> candidates;
+    for (const auto& c : controls)
+        if (CanHoldFocus(c->GetKind()) && c->TabStop() && c->ReallyVisible() && ReallyEnabled(*c))
+            candidates.push_back(c.get());
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    return candidates;
+}
+} // namespace
+
+void Form::FocusFirst() {
+    if (widget_->focusWidget()) return;
+    const auto candidates = TabCandidates(owned_);
+    if (!candidates.empty()) candidates.front()->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void Form::RepairFocus() {
     QWidget* focused = widget_ ? widget_->focusWidget() : nullptr;
     Control* holder = ControlOfWidget(focused);
     if (!holder || (holder->ReallyVisible() && ReallyEnabled(*holder))) return;
     // The focus moves on to the next control in tab order that takes it by itself.
-    std::vector<Control*> candidates;
-    for (const auto& c : owned_)
-        if (CanHoldFocus(c->GetKind()) && c->TabStop() && c->ReallyVisible() && ReallyEnabled(*c))
-            candidates.push_back(c.get());
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    const auto candidates = TabCandidates(owned_);
     const auto next = std::find_if(candidates.begin(), candidates.end(),
                                    [&](const Control* c) { return c->TabIndex() > holder->TabIndex(); });
     Control* target = next != candidates.end() ? *next : (candidates.empty() ? nullptr : candidates.front());

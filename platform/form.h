@@ -79,6 +79,9 @@ public:
     // Runtime internals.
     void Restack(Control& container);
     void RepairFocus();
+    // When nothing holds the focus, gives it to the first control in tab order
+    // that takes it by itself.
+    void FocusFirst();
     Control* ControlOfWidget(const QWidget* widget) const;
     std::vector<Control*> ChildrenOf(const Control& container) const;
     void MoveToContainer(Control& control, Control& container);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "paths.h"
 #include "runtime_error.h"
 #include "twips.h"
 
@@ -78,6 +79,10 @@ void Runtime::RunEventsFor(double seconds) {
     }
     waitingLoops_.pop_back();
     if (ended_) throw ProgramEnded{exitStatus_};
+}
+
+std::string Runtime::CurrentDirectory() const {
+    return currentDirectory_.empty() ? forms::CurrentDirectory() : currentDirectory_;
 }
 
 double Runtime::Timer() const {

@@ -43,6 +43,13 @@ public:
     double ScreenWidth() const;
     double ScreenHeight() const;
 
+    // The current directory, and the directory of the program's own file.
+    std::string CurrentDirectory() const;
+    const std::string& ProgramDirectory() const { return programDirectory_; }
+    void SetProgramDirectory(std::string directory) { programDirectory_ = std::move(directory); }
+    // Replaces the process's current directory for this run (tests of media).
+    void OverrideCurrentDirectory(std::string directory) { currentDirectory_ = std::move(directory); }
+
     FileSlot& Files() { return files_; }
     MessageBoxService& MessageBoxes() { return messageBoxes_; }
 
@@ -57,6 +64,8 @@ private:
     ErrorStream& errors_;
     ProgramExit& exit_;
     FileSlot files_;
+    std::string programDirectory_ = "/";
+    std::string currentDirectory_;
     std::vector<QEventLoop*> waitingLoops_;  // RunEventsFor's loops, innermost last
     bool ended_ = false;
     int exitStatus_ = 0;

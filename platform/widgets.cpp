@@ -211,6 +211,7 @@ FormWidget::FormWidget(Control& control) : PaintedWidget(control, nullptr) {}
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         auto& form = static_cast<Form&>(events.TheControl());
+        form.FocusFirst();
         if (!form.activated) {
             form.activated = true;
             Raise(form, &Handlers::Activate);
