@@ -1,0 +1,60 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the lists are read by the sourcing scripts
+# Debian packages that building, testing and running the demo need, and a helper
+# that installs the ones that are missing. Sourced by the scripts beside it.
+
+# The compiler, Qt and what the picture generator and the font embedding use.
+PELLOMIRE_BUILD_PACKAGES=(
+    cmake g++ make
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    fonts-liberation
+    python3 python3-pil
+)
+
+# What the end-to-end tests drive the real window with: a private X server and
+# its cookie, window lookup and input (xdotool), window geometry and properties
+# and message boxes (x11-utils: xwininfo, xprop, xmessage), screenshots and their
+# statistics (imagemagick), a window manager for the tests that need one
+# (openbox), a private bus for the power requests (dbus), and the keyboard
+# library of Qt's X11 platform.
+PELLOMIRE_TEST_PACKAGES=(
+    xvfb xauth xdotool x11-utils imagemagick
+    openbox dbus libxkbcommon-x11-0
+)
+
+# The demo medium's programs show their message with xmessage.
+PELLOMIRE_DEMO_PACKAGES=(x11-utils)
+
+# Running the demo without a display: a private X server, waiting for the
+# window and taking its screenshot.
+PELLOMIRE_HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+
+# Set once the package lists have been refreshed by this shell.
+pellomire_apt_updated=${pellomire_apt_updated:-0}
+
+# ensure_packages PKG...: installs those of the named packages that dpkg does
+# not list as installed; does nothing (and needs no root) when none is missing.
+ensure_packages() {
+    local pkg status
+    local -a missing=() as_root=()
+    for pkg in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null || true)
+        [[ $status == ii* ]] || missing+=("$pkg")
+    done
+    ((${#missing[@]} > 0)) || return 0
+
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing packages: ${missing[*]}; install them as root (no sudo here)." >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
+    echo "Installing missing packages: ${missing[*]}" >&2
+    if ((pellomire_apt_updated == 0)); then
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+        pellomire_apt_updated=1
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
+}

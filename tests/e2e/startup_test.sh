@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# End to end: the program started from the root of a medium opens its window,
+# borderless and centred; a medium without the program's section ends it with
+# a start-up error, shown in a message box and on standard error, before any
+# window of the menu maps. Runs on a private X server without a window
+# manager, where a window stays where the program puts it.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_begin
+
+# Screenshots stay beside the built program, for a look after the run.
+shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
+mkdir -p "$shots"
+
+if [[ ! -x $PELLOMIRE_BINARY ]]; then
+    e2e_fail "no program at $PELLOMIRE_BINARY"
+    e2e_finish
+fi
+e2e_start_xvfb 1024x768x24
+
+# Longest waits, in seconds: for Qt to start and map a window, and for the
+# program to end after it was told to.
+map_wait=30
+exit_wait=15
+
+# The window of the menu, as the design gives it, centred on 1024 x 768.
+main_geometry="312 254 400 260"
+# Any visible window of the program's name at the menu's size.
+main_windows() {
+    local id w h
+    for id in $(e2e_windows '^Pellomire$'); do
+        read -r _ _ w h < <(e2e_geometry "$id" 2>/dev/null || echo "- - - -")
+        if [[ "$w $h" == "400 260" ]]; then
+            echo "$id"
+        fi
+    done
+}
+
+# Standard error of a run, indented, for a failure message.
+show_stderr() { sed 's/^/    /' "$1"; }
+
+start_from_demo_medium() {
+    # A folder name with a blank, as a mount point may have.
+    local disc="$E2E_TMP/Demo Disc" err="$E2E_TMP/demo.err" pid id geometry spread
+    e2e_stage_medium "$disc"
+    e2e_start "$disc" "$E2E_TMP/demo.out" "$err" ./pellomire
+    pid=$E2E_PID
+
+    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
+        e2e_fail "demo medium: the window Pellomire maps; standard error:"
+        show_stderr "$err"
+        return 0
+    fi
+    e2e_pass "demo medium: the window Pellomire maps"
+
+    geometry=$(e2e_wait_geometry "$id" "$main_geometry" 10) || true
+    e2e_assert_eq "$main_geometry" "$geometry" "demo medium: the window is 400 x 260 and centred (X Y W H)"
+    e2e_assert_eq "1" "$(e2e_windows '^Pellomire$' | wc -l)" "demo medium: one window of the program is visible"
+    # Qt marks a frameless window on X11 by asking for no decorations.
+    e2e_assert_eq "0" "$(e2e_motif_decorations "$id")" "demo medium: the window asks for no decorations"
+
+    if spread=$(e2e_wait_picture "$id" "$shots/startup.png" 0.01 10); then
+        e2e_pass "demo medium: the window shows a picture, not one flat colour (spread $spread, $shots/startup.png)"
+    else
+        e2e_fail "demo medium: the window shows a picture, not one flat colour (spread $spread, $shots/startup.png)"
+    fi
+
+    e2e_assert "demo medium: the program still runs after start-up" kill -0 "$pid"
+    e2e_key "$id" Escape
+    if e2e_wait_exit "$pid" "$exit_wait"; then
+        e2e_assert_eq "0" "$E2E_STATUS" "demo medium: Esc ends the program with status 0"
+    else
+        e2e_fail "demo medium: Esc ends the program"
+    fi
+    # Nothing of this run may be left for the next one.
+    e2e_stop "$pid"
+}
+
+start_without_section() {
+    local disc="$E2E_TMP/No Section" err="$E2E_TMP/nosection.err" pid id geometry root
+    e2e_stage_medium "$disc"
+    # Only the operating system's section, and a header in the wrong case
+    # before a section that would otherwise be complete.
+    e2e_write_crlf "$disc/autorun.inf" \
+        "[autorun]" "open=autorun.sh" "label=No Section" "" \
+        "[pellomire]" "Info.txt" "1" "Shadow" "Title=Sound Studio;" "Start=SoundStudio\\setup.sh;"
+    root=$(cd "$disc" && pwd -P)
+    e2e_start "$disc" "$E2E_TMP/nosection.out" "$err" ./pellomire
+    pid=$E2E_PID
+
+    if id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
+        e2e_pass "no section: a window of the program maps"
+        geometry=$(e2e_geometry "$id" 2>/dev/null) || geometry="(gone)"
+        if [[ $geometry == *" 400 260" ]]; then
+            e2e_fail "no section: the window that maps is a message box, not the menu (it is $geometry)"
+        else
+            e2e_pass "no section: the window that maps is a message box, not the menu ($geometry)"
+        fi
+        e2e_assert_eq "" "$(main_windows)" "no section: no window of the menu's size is visible"
+        e2e_screenshot "$id" "$shots/startup-error.png" 2>/dev/null || true
+        e2e_assert "no section: the program waits for the message box to be answered" kill -0 "$pid"
+        e2e_key "$id" Return
+    else
+        e2e_fail "no section: a message box maps while the program runs"
+    fi
+
+    if e2e_wait_exit "$pid" "$exit_wait"; then
+        e2e_assert_eq "1" "$E2E_STATUS" "no section: the program ends with status 1"
+    else
+        e2e_fail "no section: the program ends once the message box is answered"
+        e2e_stop "$pid"
+        return 0
+    fi
+
+    local line
+    line=$(grep '^pellomire: ' "$err" | head -n 1) || true
+    if [[ $line == *"no line is exactly [Pellomire]"* ]]; then
+        e2e_pass "no section: standard error says 'pellomire: ... no line is exactly [Pellomire]'"
+    else
+        e2e_fail "no section: standard error says 'pellomire: ... no line is exactly [Pellomire]'; it holds:"
+        show_stderr "$err"
+    fi
+    if [[ $line == *"$root/autorun.inf"* ]]; then
+        e2e_pass "no section: the error names $root/autorun.inf"
+    else
+        e2e_fail "no section: the error names $root/autorun.inf; it says: $line"
+    fi
+}
+
+start_from_demo_medium
+start_without_section
+e2e_finish
