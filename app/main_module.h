@@ -3,23 +3,38 @@
 // variables that every procedure reads and writes. One object per run, so that
 // every test starts from a fresh one.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/main_class.h"
 #include "platform/design.h"
 #include "platform/form.h"
+#include "platform/power.h"
+#include "platform/process_starter.h"
+#include "platform/window_manager.h"
 #include "platform/runtime.h"
 #include "platform/twips.h"
 
 namespace pellomire {
 
+// The system services that the procedures call besides the forms runtime;
+// tests put recording doubles in their place.
+struct SystemServices {
+    forms::ProcessStarter& Processes;
+    forms::PowerService& Power;
+    forms::WindowManager& Windows;
+};
+
 struct MainModule {
-    MainModule(forms::Runtime& runtime, const forms::FormDesign& mainDesign, const forms::FormDesign& menusDesign)
-        : Runtime(runtime), MainForm(runtime, mainDesign), MenusForm(runtime, menusDesign) {}
+    MainModule(forms::Runtime& runtime, const SystemServices& services, const forms::FormDesign& mainDesign,
+               const forms::FormDesign& menusDesign)
+        : Runtime(runtime), System(services), MainForm(runtime, mainDesign), MenusForm(runtime, menusDesign) {}
     MainModule(const MainModule&) = delete;
     MainModule& operator=(const MainModule&) = delete;
 
     forms::Runtime& Runtime;
+    SystemServices System;
     forms::Form MainForm;
     forms::Form MenusForm;
 
@@ -48,6 +63,11 @@ struct MainModule {
     std::int16_t IdleButtonIndex = 0;
     forms::Control* HotButton = nullptr;
     forms::Control* HotProgram = nullptr;
+
+    // A slide of the help panel is running: a second request is ignored.
+    bool HelpSliding = false;
+    // The object that drags the window, made on the first drag.
+    std::unique_ptr<MainClass> DragObject;
 };
 
 } // namespace pellomire

@@ -9,7 +9,11 @@ namespace pellomire {
 
 int RunPellomire(int argc, char** argv) {
     forms::Application application(argc, argv, "Pellomire");
-    MainModule m(application.GetRuntime(), MainFormDesign(), MenusFormDesign());
+    forms::SystemProcessStarter processes;
+    forms::LogindPowerService power;
+    forms::DesktopWindowManager windows;
+    MainModule m(application.GetRuntime(), SystemServices{processes, power, windows}, MainFormDesign(),
+                 MenusFormDesign());
     WireEvents(m);
     return application.Run(m.MainForm);
 }

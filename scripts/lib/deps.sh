@@ -6,7 +6,7 @@
 # The compiler, Qt and what the picture generator and the font embedding use.
 PELLOMIRE_BUILD_PACKAGES=(
     cmake g++ make
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-liberation
     python3 python3-pil
 )

@@ -4,6 +4,7 @@
 
 #include "app/event_wiring.h"
 #include "platform/application.h"
+#include "platform/runtime_error.h"
 #include "window/window_design.h"
 
 namespace testsupport {
@@ -23,9 +24,16 @@ static forms::Runtime& Prepared(forms::Runtime& runtime, const std::string& curr
 
 TestRun::TestRun(const std::string& currentDirectory, const std::string& programDirectory)
     : runtime(boxes, errors, exit),
-      m(Prepared(runtime, currentDirectory, programDirectory), pellomire::MainFormDesign(),
-        pellomire::MenusFormDesign()) {
+      m(Prepared(runtime, currentDirectory, programDirectory), pellomire::SystemServices{processes, power, windows},
+        pellomire::MainFormDesign(), pellomire::MenusFormDesign()) {
     pellomire::WireEvents(m);
+}
+
+double RecordingProcesses::Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) {
+    if (!failWith.empty()) throw forms::RuntimeError("cannot start \"" + commandLine + "\": " + failWith);
+    started.push_back(commandLine.substr(0, prefixLength) + "|" + commandLine.substr(prefixLength) + " style " +
+                      std::to_string(windowStyle));
+    return static_cast<double>(started.size());
 }
 
 void TestRun::Load() { m.MainForm.RaiseLoad(); }

@@ -22,6 +22,30 @@ struct RecordingErrorStream : forms::ErrorStream {
     void WriteLine(const std::string& line) override { lines.push_back(line); }
 };
 
+struct RecordingProcesses : forms::ProcessStarter {
+    std::vector<std::string> started;  // each command line, with "|" after the prefix
+    std::string failWith;              // when set, starting throws this reason
+    double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
+};
+
+struct RecordingPower : forms::PowerService {
+    std::vector<int> flags;
+    bool ExitWindowsEx(std::int32_t f, std::int32_t) override {
+        flags.push_back(f);
+        return true;
+    }
+};
+
+struct RecordingWindows : forms::WindowManager {
+    std::vector<std::string> calls;
+    void ReleaseCapture() override { calls.push_back("ReleaseCapture"); }
+    std::int32_t SendMessageA(std::uintptr_t, std::int32_t message, std::int32_t wParam, std::int32_t lParam) override {
+        calls.push_back("SendMessageA " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+                        std::to_string(lParam));
+        return 0;
+    }
+};
+
 struct RecordingExit : forms::ProgramExit {
     std::vector<int> statuses;
     void Exit(int status) override { statuses.push_back(status); }
@@ -46,6 +70,9 @@ public:
     RecordingMessageBoxes boxes;
     RecordingErrorStream errors;
     RecordingExit exit;
+    RecordingProcesses processes;
+    RecordingPower power;
+    RecordingWindows windows;
     forms::Runtime runtime;
     pellomire::MainModule m;
 };

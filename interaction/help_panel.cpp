@@ -1,0 +1,51 @@
+#include "interaction/help_panel.h"
+
+#include <cstdlib>
+
+#include "interaction/pause.h"
+#include "window/program_scroll.h"
+
+namespace pellomire {
+
+namespace {
+
+// While the help is shown, the control that had the focus loses its TabStop.
+void FocusIntoHelp(MainModule& m) {
+    forms::Form& f = m.MainForm;
+    if (forms::Control* active = f.ActiveControl()) active->SetTabStop(false);
+    if (f("HelpScroll").Visible()) f("HelpScroll").SetFocus();
+}
+
+// Coming out, the text box's TabStop tells which control gets the focus back.
+void FocusOutOfHelp(MainModule& m) {
+    forms::Form& f = m.MainForm;
+    forms::Control& info = f("InfoText");
+    if (!info.TabStop()) {
+        info.SetTabStop(true);
+        if (info.Visible()) info.SetFocus();
+        return;
+    }
+    if (m.ProgramCount > 7) f("ProgramsScroll").SetTabStop(true);
+    if (f("ProgramsScroll").Visible()) FocusProgramScroll(m);
+}
+
+} // namespace
+
+void SlideHelpPanel(MainModule& m) {
+    if (m.HelpSliding) return;
+    m.HelpSliding = true;
+    forms::Control& panel = m.MainForm("HelpImage", 0);
+    if (m.SlideStep > 0) panel.SetVisible(true);
+    const float steps = panel.Height() / static_cast<float>(std::abs(m.SlideStep));
+    for (int i = 1; i <= steps; ++i) {
+        panel.SetTop(panel.Top() + m.SlideStep);
+        Pause(m, 0.008);
+    }
+    if (m.SlideStep < 0) panel.SetVisible(false);
+    m.SlideStep = static_cast<std::int16_t>(-m.SlideStep);
+    m.HelpSliding = false;
+    if (m.SlideStep < 0) FocusIntoHelp(m);
+    else FocusOutOfHelp(m);
+}
+
+} // namespace pellomire

@@ -1,0 +1,86 @@
+#include "interaction/main_buttons.h"
+
+#include "interaction/help_panel.h"
+#include "interaction/hover.h"
+#include "interaction/pause.h"
+#include "window/program_scroll.h"
+
+namespace pellomire {
+
+namespace {
+const int AboutButton = 1;
+}
+
+void MainButtons_Click(MainModule& m, int Index) {
+    forms::Form& f = m.MainForm;
+    switch (Index) {
+    case 0:
+    case 6: QuitProgram(m); break;
+    case 2:
+        if (f("InfoText").Visible()) ToggleInfo(m);
+        break;
+    case 3:
+        if (!f("InfoText").Visible()) ToggleInfo(m);
+        break;
+    case 4:
+    case 7: SlideHelpPanel(m); break;
+    case 5:
+        f.SetWindowState(1);
+        ClearHover(m, "Both");
+        break;
+    default: break;
+    }
+}
+
+void MainButtons_MouseDown(MainModule& m, int Index, int, int, float, float) {
+    if (Index != AboutButton) return;
+    forms::Form& f = m.MainForm;
+    if (f("InfoText").Visible()) {
+        f("InfoText").SetVisible(false);
+        m.InfoHiddenByAbout = true;
+    } else {
+        f("ProgramsCont", 0).SetVisible(false);
+    }
+    f("AboutImage").SetHeight(3225);
+    f("AboutImage").SetVisible(true);
+}
+
+void MainButtons_MouseUp(MainModule& m, int Index, int, int, float, float) {
+    if (Index != AboutButton) return;
+    forms::Form& f = m.MainForm;
+    f("AboutImage").SetVisible(false);
+    if (m.InfoHiddenByAbout) {
+        f("InfoText").SetVisible(true);
+        m.InfoHiddenByAbout = false;
+    } else {
+        f("ProgramsCont", 0).SetVisible(true);
+    }
+}
+
+void ToggleInfo(MainModule& m) {
+    forms::Form& f = m.MainForm;
+    forms::Control& info = f("InfoText");
+    const float direction = m.InfoDirection;
+    m.ListVisible = direction < 0;
+    f("ProgramsCont", 0).SetVisible(m.ListVisible);
+    if (direction > 0) {
+        info.SetEnabled(true);
+        info.SetVisible(true);
+        info.SetFocus();
+    }
+    if (direction < 0) {
+        info.SetVisible(false);
+        info.SetEnabled(false);
+        f("ProgramsCont", 0).SetFocus();
+        FocusProgramScroll(m);
+    }
+    m.InfoDirection = -direction;
+}
+
+void QuitProgram(MainModule& m) {
+    m.MainForm.Hide();
+    Pause(m, 0.6);
+    m.Runtime.EndProgram(0);
+}
+
+} // namespace pellomire

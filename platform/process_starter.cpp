@@ -1,0 +1,302 @@
+#include "process_starter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "paths.h"
+#include "runtime_error.h"
+
+namespace forms {
+namespace {
+
+// The kernel reads no more than this of a file to find its "#!" line.
+constexpr std::size_t kHeaderSize = 256;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+[[noreturn]] void Fail(const std::string& commandLine, const std::string& reason) {
+    throw RuntimeError("cannot start \"" + commandLine + "\": " + reason);
+}
+
+// A path that exec and the dynamic loader take as a file, not a name to search
+// for: one without a slash is made explicit as relative to the current directory.
+std::string AsFile(const std::string& path) {
+    return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+std::string ReadAt(int fd, off_t offset, std::size_t size) {
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, &bytes[done], size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// The program interpreter (PT_INTERP) named in the program headers of an ELF file
+// of this machine's byte order; empty when it names none or cannot be read.
+template <typename Ehdr, typename Phdr>
+std::string ElfInterpreterOf(int fd) {
+    const std::string header = ReadAt(fd, 0, sizeof(Ehdr));
+    if (header.size() < sizeof(Ehdr)) return {};
+    Ehdr ehdr;
+    std::memcpy(&ehdr, header.data(), sizeof ehdr);
+    if (ehdr.e_phentsize != sizeof(Phdr)) return {};
+    for (unsigned i = 0; i < ehdr.e_phnum; ++i) {
+        const std::string entry = ReadAt(fd, static_cast<off_t>(ehdr.e_phoff + i * sizeof(Phdr)), sizeof(Phdr));
+        if (entry.size() < sizeof(Phdr)) return {};
+        Phdr phdr;
+        std::memcpy(&phdr, entry.data(), sizeof phdr);
+        if (phdr.p_type != PT_INTERP) continue;
+        if (phdr.p_filesz == 0 || phdr.p_filesz > 4096) return {};
+        std::string name = ReadAt(fd, static_cast<off_t>(phdr.p_offset), phdr.p_filesz);
+        const std::size_t end = name.find('\0');
+        if (end != std::string::npos) name.resize(end);
+        return name;
+    }
+    return {};
+}
+
+std::string ElfInterpreter(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const std::string ident = ReadAt(fd, 0, EI_NIDENT);
+    std::string interpreter;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const unsigned char ownByteOrder = ELFDATA2LSB;
+#else
+    const unsigned char ownByteOrder = ELFDATA2MSB;
+#endif
+    if (ident.size() == EI_NIDENT && ident.compare(0, SELFMAG, ELFMAG) == 0 &&
+        static_cast<unsigned char>(ident[EI_DATA]) == ownByteOrder) {
+        if (ident[EI_CLASS] == ELFCLASS64) interpreter = ElfInterpreterOf<Elf64_Ehdr, Elf64_Phdr>(fd);
+        if (ident[EI_CLASS] == ELFCLASS32) interpreter = ElfInterpreterOf<Elf32_Ehdr, Elf32_Phdr>(fd);
+    }
+    close(fd);
+    return interpreter;
+}
+
+std::string ReadLink(const std::string& link) {
+    std::string buffer(4096, '\0');
+    const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+    return length > 0 ? buffer.substr(0, static_cast<std::size_t>(length)) : std::string();
+}
+
+// The dynamic loader for an ELF program: the one it names itself, as exec would
+// use; else the one of this running program; else one at a usual place.
+// Empty when there is none.
+std::string DynamicLoaderFor(const std::string& program) {
+    const std::string own = ElfInterpreter(program);
+    if (!own.empty() && IsExecutableFile(own)) return own;
+    const std::string ours = ElfInterpreter("/proc/self/exe");
+    if (!ours.empty() && IsExecutableFile(ours)) return ours;
+    // Started through the loader ourselves, /proc/self/exe is the loader.
+    const std::string self = ReadLink("/proc/self/exe");
+    const std::string selfName = self.substr(self.rfind('/') + 1);
+    if ((selfName.rfind("ld-", 0) == 0 || selfName.rfind("ld.so", 0) == 0) && IsExecutableFile(self)) {
+        return self;
+    }
+    for (const char* known : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1",
+                              "/lib/ld-linux-armhf.so.3", "/lib/ld-linux.so.2", "/lib/ld-musl-x86_64.so.1"}) {
+        if (IsExecutableFile(known)) return known;
+    }
+    return {};
+}
+
+// The first executable file `name` in a folder of PATH; an empty entry is the
+// current directory. Empty when there is none.
+std::string FindOnPath(const std::string& name) {
+    const char* variable = std::getenv("PATH");
+    const std::string path = variable ? variable : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = path.find(':', start);
+        std::string folder = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (folder.empty()) folder = ".";
+        const std::string candidate = folder + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+        if (colon == std::string::npos) return {};
+        start = colon + 1;
+    }
+}
+
+struct InterpreterLine {
+    std::string interpreter;
+    std::string argument;  // empty when the line has none
+};
+
+// Parses a "#!" line the way the kernel does: the interpreter ends at the first
+// blank; the rest of the line, without its surrounding blanks, is one optional
+// argument. A carriage return before the line feed counts as a blank, for files
+// written on systems with CRLF line ends.
+InterpreterLine ParseInterpreterLine(const std::string& header) {
+    const std::size_t end = header.find('\n');
+    std::string line = header.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+    auto isSpace = [](char c) { return IsBlank(c) || c == '\r'; };
+    while (!line.empty() && isSpace(line.back())) line.pop_back();
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const std::size_t interpreterStart = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    InterpreterLine result;
+    result.interpreter = line.substr(interpreterStart, i - interpreterStart);
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    result.argument = line.substr(i);
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;    // a word has begun, possibly still empty ("")
+    bool quoted = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\\') {
+            std::size_t count = 0;
+            while (i < text.size() && text[i] == '\\') {
+                ++count;
+                ++i;
+            }
+            if (i < text.size() && text[i] == '"') {
+                // 2n backslashes: n of them, and the quote groups; 2n+1: n and a quote.
+                word.append(count / 2, '\\');
+                if (count % 2 == 0) {
+                    word += '"';
+                    ++i;
+                }
+            } else {
+                word.append(count, '\\');
+            }
+            inWord = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+            ++i;
+        } else if (IsBlank(c) && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+            ++i;
+        } else {
+            word += c;
+            inWord = true;
+            ++i;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
+    const std::size_t split = std::min(prefixLength, commandLine.size());
+    std::vector<std::string> words = SplitCommandLine(commandLine.substr(split));
+    StartPlan plan;
+    // The first word of the value joins the prefix; with no word the command names
+    // the prefix itself, the root folder.
+    plan.commandFile = ResolvePath(commandLine.substr(0, split) + (words.empty() ? std::string() : words[0]));
+    const std::vector<std::string> commandArguments(words.empty() ? words.end() : words.begin() + 1, words.end());
+    const std::string& file = plan.commandFile;
+    if (file.empty()) Fail(commandLine, "no program is named");
+
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) Fail(commandLine, file + ": no such file");
+        if (errno == EACCES) Fail(commandLine, file + ": permission denied");
+        Fail(commandLine, file + ": " + std::strerror(errno));
+    }
+    if (S_ISDIR(info.st_mode)) Fail(commandLine, file + ": is a folder");
+    const std::string runnable = AsFile(file);
+
+    if (S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0) {
+        plan.via = StartPlan::Via::Direct;
+        plan.program = runnable;
+        plan.arguments = commandArguments;
+        return plan;
+    }
+
+    // Not executable for us (media are often mounted without execute bits): what
+    // runs it depends on how the file begins.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES) Fail(commandLine, file + ": permission denied");
+        Fail(commandLine, file + ": " + std::strerror(errno));
+    }
+    const std::string header = ReadAt(fd, 0, kHeaderSize);
+    close(fd);
+
+    if (header.compare(0, 2, "#!") == 0) {
+        const InterpreterLine line = ParseInterpreterLine(header);
+        if (line.interpreter.empty()) Fail(commandLine, file + ": no interpreter is named after #!");
+        struct stat interpreterInfo {};
+        if (stat(line.interpreter.c_str(), &interpreterInfo) != 0) {
+            Fail(commandLine, file + ": its interpreter " + line.interpreter + " does not exist");
+        }
+        if (!IsExecutableFile(line.interpreter)) {
+            Fail(commandLine, file + ": its interpreter " + line.interpreter + " is not an executable file");
+        }
+        plan.via = StartPlan::Via::Interpreter;
+        plan.program = line.interpreter;
+        if (!line.argument.empty()) plan.arguments.push_back(line.argument);
+        plan.arguments.push_back(runnable);
+    } else if (header.compare(0, SELFMAG, ELFMAG) == 0) {
+        plan.via = StartPlan::Via::DynamicLoader;
+        plan.program = DynamicLoaderFor(file);
+        if (plan.program.empty()) Fail(commandLine, file + ": no dynamic loader to run it");
+        plan.arguments.push_back(runnable);
+    } else {
+        // A document: the desktop's default application opens it. The command's
+        // arguments are meant for a program, not for the opener, and are dropped.
+        plan.via = StartPlan::Via::DesktopOpen;
+        plan.program = FindOnPath("xdg-open");
+        if (plan.program.empty()) Fail(commandLine, file + ": no application to open it");
+        plan.arguments.push_back(runnable);
+        return plan;
+    }
+    plan.arguments.insert(plan.arguments.end(), commandArguments.begin(), commandArguments.end());
+    return plan;
+}
+
+double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t prefixLength, int /*windowStyle*/) {
+    // The window style has no meaning here: the new program places and shows its
+    // windows itself, and the window manager gives the focus to the new window.
+    const StartPlan plan = PlanStart(commandLine, prefixLength);
+    QStringList arguments;
+    for (const std::string& argument : plan.arguments) arguments << QString::fromStdString(argument);
+    QProcess process;
+    process.setProgram(QString::fromStdString(plan.program));
+    process.setArguments(arguments);
+    // An empty working directory keeps the current one; the environment is
+    // inherited. startDetached leaves no child of ours behind.
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        Fail(commandLine, plan.program + ": " + process.errorString().toStdString());
+    }
+    return static_cast<double>(pid);
+}
+
+} // namespace forms

@@ -1,0 +1,77 @@
+#include "window_manager.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace forms {
+
+namespace {
+
+// Follows the pointer after a press on a window's surface: beyond the drag
+// distance it hands the move to the window manager, or moves the window itself
+// until the button is released. Removes itself when the drag is over.
+class DragTracker : public QObject {
+public:
+    explicit DragTracker(QWidget* window)
+        : window_(window), pressAt_(QCursor::pos()), windowAt_(window->pos()) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const bool moved = manual_;
+            Finish();
+            return moved;
+        }
+        if (event->type() != QEvent::MouseMove) return false;
+        auto* move = static_cast<QMouseEvent*>(event);
+        if (!window_ || !(move->buttons() & Qt::LeftButton)) {
+            Finish();
+            return false;
+        }
+        const QPoint travel = move->globalPosition().toPoint() - pressAt_;
+        if (!manual_ && travel.manhattanLength() >= QApplication::startDragDistance()) {
+            QWindow* handle = window_->windowHandle();
+            if (handle && handle->startSystemMove()) {
+                Finish();
+                return true;
+            }
+            manual_ = true;
+        }
+        if (manual_) window_->move(windowAt_ + travel);
+        return manual_;
+    }
+
+private:
+    void Finish() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    QPoint pressAt_;
+    QPoint windowAt_;
+    bool manual_ = false;
+};
+
+} // namespace
+
+void DesktopWindowManager::ReleaseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+std::int32_t DesktopWindowManager::SendMessageA(std::uintptr_t hWnd, std::int32_t message, std::int32_t wParam,
+                                               std::int32_t) {
+    if (message != WM_NCLBUTTONDOWN || wParam != HTCAPTION) return 0;
+    QWidget* window = QWidget::find(static_cast<WId>(hWnd));
+    if (!window) return 0;
+    new DragTracker(window->window());
+    return 0;
+}
+
+} // namespace forms

@@ -1,0 +1,332 @@
+// The start service: splitting a command line, planning how to start it, and
+// starting it for real.
+#include <QtTest>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/process_starter.h"
+#include "platform/runtime_error.h"
+#include "tests/support/medium_fixture.h"
+
+using forms::StartPlan;
+using testsupport::MediumFixture;
+using Via = forms::StartPlan::Via;
+
+Q_DECLARE_METATYPE(forms::StartPlan::Via)
+
+namespace {
+
+QString ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const forms::RuntimeError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+
+QStringList ToList(const std::vector<std::string>& words) {
+    QStringList list;
+    for (const std::string& word : words) list << QString::fromStdString(word);
+    return list;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The dynamic loader named in this program's own header.
+std::string ProgramInterpreter() {
+    std::string interpreter;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type == PT_INTERP) {
+                    *static_cast<std::string*>(data) =
+                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                }
+            }
+            return 1;  // the first object is the program itself
+        },
+        &interpreter);
+    return interpreter;
+}
+
+// /bin/true with the program interpreter in its header replaced by `interpreter`
+// (no longer than the one it names).
+std::string TrueNaming(const std::string& interpreter) {
+    std::string bytes = ReadAll("/bin/true");
+    const std::string original = ProgramInterpreter();
+    const std::size_t at = bytes.find(original + '\0');
+    if (at == std::string::npos || interpreter.size() > original.size()) qFatal("cannot patch /bin/true");
+    bytes.replace(at, original.size(), interpreter + std::string(original.size() - interpreter.size(), '\0'));
+    return bytes;
+}
+
+// Sets PATH for the life of the object.
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::string& path) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        setenv("PATH", path.c_str(), 1);
+    }
+    ~ScopedPath() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
+const char* const kRecorder =
+    "#!/bin/sh\n"
+    "# Writes its arguments, one a line, to out.<its pid> beside itself.\n"
+    "out=\"${0%/*}/out.$$\"\n"
+    "printf '%s\\n' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+
+} // namespace
+
+class PlatformProcessTest : public QObject {
+    Q_OBJECT
+
+private:
+    MediumFixture medium_;
+    std::string disc_;  // the prefix: the root of the medium, with blanks in its name
+
+    void Make(const std::string& relative, const std::string& bytes, mode_t mode) {
+        medium_.Write(relative, bytes);
+        QCOMPARE(chmod(medium_.PathOf(relative).c_str(), mode), 0);
+    }
+
+    // `text` with "~" replaced by the fixture's root and "<loader>" by the loader.
+    QString Here(QString text) const {
+        return text.replace("<loader>", QString::fromStdString(ProgramInterpreter()))
+            .replace("~", QString::fromStdString(medium_.Root()));
+    }
+    QStringList Here(QStringList list) const {
+        for (QString& item : list) item = Here(item);
+        return list;
+    }
+
+private slots:
+    void initTestCase() {
+        disc_ = medium_.PathOf("My Disc/");
+        Make("My Disc/tools/setup.sh", "#!/bin/sh\nexit 0\n", 0755);
+        Make("My Disc/tools/plain.sh", "#!/bin/sh\nexit 0\n", 0644);
+        Make("My Disc/tools/option.sh", "#!  /usr/bin/env  python3 -u  \nprint()\n", 0644);
+        Make("My Disc/tools/crlf.sh", "#!/bin/sh\r\nexit 0\r\n", 0644);
+        Make("My Disc/tools/nointerp.sh", "#!/nowhere/interp\n", 0644);
+        Make("My Disc/tools/textinterp.sh", "#!" + medium_.PathOf("interp/text") + "\n", 0644);
+        Make("My Disc/tools/garbage", "neither a script nor a program\n", 0755);
+        Make("My Disc/tools/record.sh", kRecorder, 0755);
+        Make("My Disc/tools/record-plain.sh", kRecorder, 0644);
+        Make("My Disc/bin/true", ReadAll("/bin/true"), 0644);
+        Make("My Disc/bin/lost-loader", TrueNaming("/nowhere/ld.so"), 0644);
+        Make("My Disc/bin/own-loader", TrueNaming("/bin/sh"), 0644);
+        Make("My Disc/bin/cp", ReadAll("/bin/cp"), 0644);
+        Make("My Disc/readme.txt", "Read me.\n", 0644);
+        Make("My Disc/secret.sh", "#!/bin/sh\n", 0000);
+        Make("odd \"dir/x.sh", "#!/bin/sh\n", 0755);
+        Make("path/xdg-open", "#!/bin/sh\n", 0755);
+        Make("interp/text", "not a program\n", 0644);
+        medium_.MakeFolder("empty path");
+    }
+
+    void splitCommandLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("blanks") << "a b   c" << QStringList{"a", "b", "c"};
+        QTest::newRow("tabs") << "a\tb \t c" << QStringList{"a", "b", "c"};
+        QTest::newRow("blanks around") << "  a  " << QStringList{"a"};
+        QTest::newRow("nothing") << "" << QStringList{};
+        QTest::newRow("only blanks") << " \t " << QStringList{};
+        QTest::newRow("quotes group") << "\"a b\" c" << QStringList{"a b", "c"};
+        QTest::newRow("quotes mid-word") << "x\"a b\"y z" << QStringList{"xa by", "z"};
+        QTest::newRow("quotes back to back") << "\"a\"\"b\"" << QStringList{"ab"};
+        QTest::newRow("unclosed quote") << "\"a  b" << QStringList{"a  b"};
+        QTest::newRow("empty quotes") << "a \"\" b" << QStringList{"a", "", "b"};
+        QTest::newRow("only empty quotes") << "\"\"" << QStringList{""};
+        QTest::newRow("escaped quote") << "a\\\"b" << QStringList{"a\"b"};
+        QTest::newRow("escaped quote in quotes") << "\"say \\\"hi\\\" now\"" << QStringList{"say \"hi\" now"};
+        QTest::newRow("backslashes literal") << "C:\\dir\\x \\\\srv\\share\\" << QStringList{"C:\\dir\\x", "\\\\srv\\share\\"};
+        QTest::newRow("2n backslashes, quote") << "a\\\\\\\\\"b c\"" << QStringList{"a\\\\b c"};
+        QTest::newRow("2n+1 backslashes, quote") << "a\\\\\\\"b c" << QStringList{"a\\\"b", "c"};
+        QTest::newRow("shell characters") << "; | $HOME `x` * > &" << QStringList{";", "|", "$HOME", "`x`", "*", ">", "&"};
+    }
+
+    void splitCommandLine() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, words);
+        QCOMPARE(ToList(forms::SplitCommandLine(text.toStdString())), words);
+    }
+
+    void planStart_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<Via>("via");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("commandFile");
+        const QString setup = "~/My Disc/tools/setup.sh";
+        QTest::newRow("executable") << "My Disc/" << "tools/setup.sh" << Via::Direct << setup << QStringList{} << setup;
+        QTest::newRow("backslashes, letter case")
+            << "My Disc/" << "TOOLS\\SETUP.SH a" << Via::Direct << setup << QStringList{"a"} << setup;
+        QTest::newRow("quoted program, arguments unchanged")
+            << "My Disc/" << "\"tools\\setup.sh\" \"b c\" $HOME ; *" << Via::Direct << setup
+            << QStringList{"b c", "$HOME", ";", "*"} << setup;
+        QTest::newRow("value starts with blanks")
+            << "My Disc/" << "  tools/setup.sh x" << Via::Direct << setup << QStringList{"x"} << setup;
+        QTest::newRow("prefix with a quote")
+            << "odd \"dir/" << "x.sh y" << Via::Direct << "~/odd \"dir/x.sh" << QStringList{"y"} << "~/odd \"dir/x.sh";
+
+        const QString plain = "~/My Disc/tools/plain.sh";
+        QTest::newRow("script without execute bit")
+            << "My Disc/" << "tools\\plain.sh -v \"w x\"" << Via::Interpreter << "/bin/sh"
+            << QStringList{plain, "-v", "w x"} << plain;
+        const QString option = "~/My Disc/tools/option.sh";
+        QTest::newRow("interpreter with an argument")
+            << "My Disc/" << "tools/option.sh -x" << Via::Interpreter << "/usr/bin/env"
+            << QStringList{"python3 -u", option, "-x"} << option;
+        const QString crlf = "~/My Disc/tools/crlf.sh";
+        QTest::newRow("CRLF interpreter line")
+            << "My Disc/" << "Tools/CRLF.SH" << Via::Interpreter << "/bin/sh" << QStringList{crlf} << crlf;
+
+        const QString binTrue = "~/My Disc/bin/true";
+        QTest::newRow("program without execute bit")
+            << "My Disc/" << "bin\\true --version" << Via::DynamicLoader << "<loader>"
+            << QStringList{binTrue, "--version"} << binTrue;
+        const QString lost = "~/My Disc/bin/lost-loader";
+        QTest::newRow("program naming a missing loader")
+            << "My Disc/" << "bin/lost-loader" << Via::DynamicLoader << "<loader>" << QStringList{lost} << lost;
+        const QString own = "~/My Disc/bin/own-loader";
+        QTest::newRow("program naming its own loader")
+            << "My Disc/" << "bin/own-loader" << Via::DynamicLoader << "/bin/sh" << QStringList{own} << own;
+
+        const QString readme = "~/My Disc/readme.txt";
+        QTest::newRow("document")
+            << "My Disc/" << "README.TXT dropped" << Via::DesktopOpen << "~/path/xdg-open" << QStringList{readme}
+            << readme;
+    }
+
+    void planStart() {
+        QFETCH(QString, prefix);
+        QFETCH(QString, value);
+        QFETCH(Via, via);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, commandFile);
+        const ScopedPath path(medium_.PathOf("empty path") + ":" + medium_.PathOf("path"));
+        const std::string root = medium_.PathOf(prefix.toStdString());
+        const StartPlan plan = forms::PlanStart(root + value.toStdString(), root.size());
+        QCOMPARE(plan.via, via);
+        QCOMPARE(QString::fromStdString(plan.program), Here(program));
+        QCOMPARE(ToList(plan.arguments), Here(arguments));
+        QCOMPARE(QString::fromStdString(plan.commandFile), Here(commandFile));
+    }
+
+    void planStartFails_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "tools\\gone.sh a" << "~/My Disc/tools/gone.sh: no such file";
+        QTest::newRow("missing folder") << "nowhere/x.sh" << "~/My Disc/nowhere/x.sh: no such file";
+        QTest::newRow("folder") << "TOOLS" << "~/My Disc/tools: is a folder";
+        QTest::newRow("empty value") << "" << "~/My Disc/: is a folder";
+        QTest::newRow("blank value") << "   " << "~/My Disc/: is a folder";
+        QTest::newRow("missing interpreter")
+            << "tools/nointerp.sh" << "~/My Disc/tools/nointerp.sh: its interpreter /nowhere/interp does not exist";
+        QTest::newRow("interpreter not executable")
+            << "tools/textinterp.sh"
+            << "~/My Disc/tools/textinterp.sh: its interpreter ~/interp/text is not an executable file";
+        QTest::newRow("no opener on PATH") << "readme.txt" << "~/My Disc/readme.txt: no application to open it";
+    }
+
+    void planStartFails() {
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        const ScopedPath path(medium_.PathOf("empty path"));
+        const std::string command = disc_ + value.toStdString();
+        QCOMPARE(ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
+                 "cannot start \"" + QString::fromStdString(command) + "\": " + Here(reason));
+    }
+
+    void planStartWithoutReadPermission() {
+        if (geteuid() == 0) QSKIP("root reads every file");
+        const std::string command = disc_ + "secret.sh";
+        QCOMPARE(ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
+                 "cannot start \"" + QString::fromStdString(command) + "\": " + Here("~/My Disc/secret.sh") +
+                     ": permission denied");
+    }
+
+    void shell_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("executable script")
+            << "tools\\RECORD.SH ; $HOME * \"two words\" a\\\"b"
+            << QStringList{";", "$HOME", "*", "two words", "a\"b"};
+        QTest::newRow("script without execute bit")
+            << "tools/record-plain.sh \"x  y\" | `id`" << QStringList{"x  y", "|", "`id`"};
+    }
+
+    // Each start is a run of its own: the recorder writes out.<pid>.
+    void shell() {
+        QFETCH(QString, value);
+        QFETCH(QStringList, arguments);
+        forms::SystemProcessStarter starter;
+        const std::string command = disc_ + value.toStdString();
+        const double first = starter.Shell(command, disc_.size(), 1);
+        const double second = starter.Shell(command, disc_.size(), 1);
+        QVERIFY(first > 0);
+        QVERIFY(second > 0);
+        QVERIFY(first != second);
+        const QString expected = arguments.join('\n') + '\n';
+        for (double pid : {first, second}) {
+            const std::string out = medium_.PathOf("My Disc/tools/out." + std::to_string(static_cast<long>(pid)));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromStdString(out)), 10000);
+            QCOMPARE(QString::fromStdString(ReadAll(out)), expected);
+        }
+    }
+
+    void shellThroughTheLoader() {
+        medium_.Write("copy/source.txt", "copied\n");
+        const std::string target = medium_.PathOf("copy/target.txt");
+        const std::string command = disc_ + "BIN/cp \"" + medium_.PathOf("copy/source.txt") + "\" \"" + target + "\"";
+        forms::SystemProcessStarter starter;
+        QVERIFY(starter.Shell(command, disc_.size(), 1) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(ReadAll(target)), QString("copied\n"), 10000);
+    }
+
+    void shellFails_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reasonStart");
+        QTest::addColumn<QString>("reasonEnd");
+        QTest::newRow("missing") << "tools/none.sh x" << "~/My Disc/tools/none.sh: no such file" << "";
+        // Executable, but exec does not know the format: the system's reason follows.
+        QTest::newRow("cannot exec") << "tools/garbage" << "~/My Disc/tools/garbage: " << QString(std::strerror(ENOEXEC));
+    }
+
+    void shellFails() {
+        QFETCH(QString, value);
+        QFETCH(QString, reasonStart);
+        QFETCH(QString, reasonEnd);
+        const std::string command = disc_ + value.toStdString();
+        forms::SystemProcessStarter starter;
+        const QString error = ErrorOf([&] { starter.Shell(command, disc_.size(), 1); });
+        QVERIFY2(error.startsWith("cannot start \"" + QString::fromStdString(command) + "\": " + Here(reasonStart)),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(reasonEnd.isEmpty() ? Here(reasonStart) : reasonEnd), qPrintable(error));
+    }
+
+    void nothingToStart() {
+        QCOMPARE(ErrorOf([] { forms::PlanStart("", 0); }), QString("cannot start \"\": no program is named"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformProcessTest)
+#include "platform_process_test.moc"
