@@ -8,6 +8,7 @@
 #include "desktop_services.h"
 #include "form.h"
 #include "paths.h"
+#include "widgets.h"
 #include "runtime.h"
 
 namespace forms {
@@ -24,9 +25,10 @@ void ChoosePlatform() {
 
 } // namespace
 
-void RegisterFonts() {
+void PrepareToolkit() {
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+    InstallAccessibility();
 }
 
 struct Application::Parts {
@@ -47,7 +49,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
     : parts_(std::make_unique<Parts>(PrepareArguments(argc), argv)), argv0_(argc > 0 ? argv[0] : "") {
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    RegisterFonts();
+    PrepareToolkit();
     parts_->runtime.SetProgramDirectory(ProgramDirectory(argv0_));
 }
 

@@ -9,8 +9,9 @@ namespace forms {
 class Form;
 class Runtime;
 
-// Registers the fonts compiled into the program, before anything is measured.
-void RegisterFonts();
+// Registers the fonts compiled into the program, before anything is measured,
+// and presents the painted controls to assistive technology.
+void PrepareToolkit();
 
 class Application {
 public:

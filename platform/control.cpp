@@ -114,7 +114,8 @@ void Control::UpdateAppearance() {
         box->setPalette(palette);
         box->setFont(FontOf(p_));
     }
-    if (!p_.accessibleName.empty()) widget_->setAccessibleName(QString::fromStdString(p_.accessibleName));
+    const std::string& name = p_.accessibleName.empty() && kind_ == Kind::Label ? p_.caption : p_.accessibleName;
+    widget_->setAccessibleName(QString::fromStdString(name));
     widget_->update();
 }
 

@@ -40,7 +40,8 @@ struct ControlProperties {
     int tabIndex = -1;
     bool takesMouse = true;   // False: the mouse passes to what lies beneath
     std::int16_t value = 0, min = 0, max = 32767, smallChange = 1, largeChange = 1;
-    std::string accessibleName;
+    std::string accessibleName;  // "" for a label: its caption
+    bool accessibleButton = false; // presented to assistive technology as a button
     std::string icon;         // forms: name of the icon picture
     int borderStyle = 2;      // forms: 0 none, no title bar
 };

@@ -185,7 +185,7 @@ std::vector<std::string> SplitCommandLine(const std::string& text) {
             if (i < text.size() && text[i] == '"') {
                 // 2n backslashes: n of them, and the quote groups; 2n+1: n and a quote.
                 word.append(count / 2, '\\');
-                if (count % 2 == 0) {
+                if (count % 2 == 1) {
                     word += '"';
                     ++i;
                 }

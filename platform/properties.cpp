@@ -66,6 +66,7 @@ const std::map<std::string, Setter>& Setters() {
         {"Enabled", [](auto& p, auto& i, auto& v) { p.enabled = Flag(i, v); }},
         {"BorderStyle", [](auto& p, auto& i, auto& v) { p.borderStyle = static_cast<int>(Number(i, v)); }},
         {"AccessibleName", [](auto& p, auto&, auto& v) { p.accessibleName = v; }},
+        {"AccessibleButton", [](auto& p, auto& i, auto& v) { p.accessibleButton = Flag(i, v); }},
         {"Value", [](auto& p, auto& i, auto& v) { p.value = ToInteger16(Number(i, v)); }},
         {"Min", [](auto& p, auto& i, auto& v) { p.min = ToInteger16(Number(i, v)); }},
         {"Max", [](auto& p, auto& i, auto& v) { p.max = ToInteger16(Number(i, v)); }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -318,6 +319,22 @@ void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
     if (isVisible()) QScrollBar::keyPressEvent(event);
     event->accept();
 }
+
+namespace {
+QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
+    auto* painted = dynamic_cast<PaintedWidget*>(object);
+    if (className != QLatin1String("QWidget") || !painted) return nullptr;
+    const Control& control = painted->events.TheControl();
+    const QAccessible::Role role = control.Properties().accessibleButton ? QAccessible::Button
+                                   : control.GetKind() == Kind::Form  ? QAccessible::Window
+                                   : control.GetKind() == Kind::Label ? QAccessible::StaticText
+                                   : control.GetKind() == Kind::Image ? QAccessible::Graphic
+                                                                      : QAccessible::Pane;
+    return new QAccessibleWidget(painted, role);
+}
+} // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(AccessibleFor); }
 
 QWidget* CreateWidget(Control& control, QWidget* parent) {
     switch (control.GetKind()) {

@@ -108,6 +108,9 @@ private:
     bool applying_ = false;
 };
 
+// Presents painted controls with the role their design gives them.
+void InstallAccessibility();
+
 // Creates the widget of a control inside its container's widget.
 QWidget* CreateWidget(Control& control, QWidget* parent);
 

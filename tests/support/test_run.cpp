@@ -11,7 +11,7 @@ namespace testsupport {
 
 void PrepareFonts() {
     static bool prepared = false;
-    if (!prepared) forms::RegisterFonts();
+    if (!prepared) forms::PrepareToolkit();
     prepared = true;
 }
 
