@@ -118,7 +118,9 @@ void EventSource::RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEv
     control_.ParentForm().GetRuntime().Dispatch([&] { handler(index, button, shift, x, y); });
 }
 
-void EventSource::Press(QWidget*, QMouseEvent* event) {
+void EventSource::Press(QWidget* widget, QMouseEvent* event) {
+    // Where the press was made on the screen, for a drag that a handler arms.
+    widget->window()->setProperty(PressPositionProperty, event->globalPosition().toPoint());
     if (event->button() == Qt::LeftButton) {
         pressedHere_ = true;
         doubleClicked_ = false;

@@ -41,6 +41,9 @@ private:
     bool doubleClicked_ = false;
 };
 
+// The window's property that holds the screen position of the last press.
+constexpr const char* PressPositionProperty = "forms.pressPosition";
+
 // Raises an event of a control through the runtime's dispatcher.
 void Raise(Control& control, IndexHandler Handlers::*which);
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "widgets.h"
+
 namespace forms {
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 class DragTracker : public QObject {
 public:
     explicit DragTracker(QWidget* window)
-        : window_(window), pressAt_(QCursor::pos()), windowAt_(window->pos()) {
+        : window_(window), pressAt_(window->property(PressPositionProperty).toPoint()), windowAt_(window->pos()) {
         qApp->installEventFilter(this);
     }
 

@@ -117,7 +117,11 @@ void PowerTest::cleanupTestCase() {
     if (!daemon_.waitForFinished(10000)) daemon_.kill();
 }
 
-void PowerTest::init() { manager_.calls.clear(); }
+// A call left over from a failed case must not count for the next.
+void PowerTest::init() {
+    FlushCallsToFake();
+    manager_.calls.clear();
+}
 
 void PowerTest::FlushCallsToFake() {
     const QDBusMessage ping = QDBusMessage::createMethodCall(kLogindService, kLogindPath, kLogindInterface,
