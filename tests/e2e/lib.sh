@@ -359,3 +359,107 @@ e2e_finish() {
     fi
     exit 0
 }
+
+# --- pictures and pointer -------------------------------------------------
+
+# e2e_crop FILE "X Y W H" OUT: saves the rectangle of the image FILE (pixels,
+# upper-left corner and size) as OUT.
+e2e_crop() {
+    local x y w h
+    read -r x y w h <<<"$2"
+    convert "$1" -crop "${w}x${h}+${x}+${y}" +repage "$3"
+}
+
+# e2e_image_diff A B: prints the number of pixels in which two images of the
+# same size differ (0 for equal images); fails when they cannot be compared.
+e2e_image_diff() {
+    local count size_a size_b
+    # compare would search a smaller image inside a larger one.
+    size_a=$(identify -format '%w %h' "$1" 2>/dev/null) || return 1
+    size_b=$(identify -format '%w %h' "$2" 2>/dev/null) || return 1
+    [[ $size_a == "$size_b" ]] || return 1
+    # compare ends with status 1 for images that differ, 2 when it cannot
+    # compare them; large counts may come in exponent notation.
+    count=$(compare -metric AE "$1" "$2" null: 2>&1) || (($? == 1)) || return 1
+    [[ $count =~ ^[0-9.e+]+$ ]] || return 1
+    awk -v n="$count" 'BEGIN { printf "%d\n", n + 0.5 }'
+}
+
+# e2e_colour_count FILE R,G,B: prints how many pixels of the image have
+# exactly that colour.
+e2e_colour_count() {
+    # One line a pixel: "X,Y: (R,G,B)  #RRGGBB  name".
+    convert "$1" -alpha off -depth 8 txt:- | grep -c -F ": ($2) " || true
+}
+
+# e2e_wait_crop ID "X Y W H" REF OUT same|differs TIMEOUT: takes screenshots
+# of the window until the rectangle of it (saved as OUT) is the same as the
+# image REF, or differs from it; for a window that repaints a moment after
+# the input that changes it. Prints the number of differing pixels last seen;
+# fails when the wanted state never came.
+e2e_wait_crop() {
+    local id=$1 rect=$2 ref=$3 out=$4 want=$5 deadline diff shot
+    deadline=$(($(e2e__now) + ${6} * 1000000))
+    shot=$E2E_TMP/wait-crop-shot.png
+    while :; do
+        if e2e_screenshot "$id" "$shot" 2>/dev/null && e2e_crop "$shot" "$rect" "$out" 2>/dev/null &&
+            diff=$(e2e_image_diff "$ref" "$out"); then
+            if { [[ $want == same ]] && ((diff == 0)); } || { [[ $want == differs ]] && ((diff > 0)); }; then
+                printf '%s\n' "$diff"
+                return 0
+            fi
+        else
+            diff=none
+        fi
+        if (($(e2e__now) >= deadline)); then
+            printf '%s\n' "$diff"
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# e2e_map_state ID: prints the window's map state as xwininfo says it
+# (IsViewable, IsUnMapped, IsUnviewable), or "gone" when it no longer exists.
+e2e_map_state() {
+    local state
+    state=$(xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ { print $NF }') || state=
+    printf '%s\n' "${state:-gone}"
+}
+
+# e2e_wait_unmapped ID TIMEOUT: waits until the window is no longer viewable
+# (unmapped or destroyed); polls every 0.02 s, for a test that must see what
+# follows right after. Fails after TIMEOUT seconds.
+e2e_wait_unmapped() {
+    local id=$1 deadline
+    deadline=$(($(e2e__now) + ${2} * 1000000))
+    while [[ $(e2e_map_state "$id") == IsViewable ]]; do
+        (($(e2e__now) < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+# e2e_wait_no_window NAME TIMEOUT: waits until no mapped window's name
+# matches NAME (as e2e_windows); fails after TIMEOUT seconds.
+e2e_wait_no_window() {
+    local deadline
+    deadline=$(($(e2e__now) + ${2} * 1000000))
+    while [[ -n $(e2e_windows "$1") ]]; do
+        (($(e2e__now) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# e2e_pointer ID X Y: moves the pointer to the point X, Y of the window, as a
+# user's mouse would (one motion event through the test extension).
+e2e_pointer() {
+    xdotool mousemove --window "$1" "$2" "$3"
+}
+
+# e2e_click ID X Y [BUTTON]: moves the pointer to the point of the window and
+# clicks there with the button (default 1, the left one).
+e2e_click() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.1
+    xdotool click "${4:-1}"
+}

@@ -133,6 +133,8 @@ BUTTONS = [
 # Control rectangles the pictures are drawn around (twips).
 LIST_AREA = (2160, 720, 3135, 2460)          # ProgramsCont(0), also InfoText
 HELP_TEXT_FRAME = (615, 615, 4770, 2055)     # HelpImage(5), which shows P3
+# The window shows P5 stretched to HelpImageM, 3915 twips (261 pixels) high.
+HELP_SCREEN_SHOWN_HEIGHT = 261
 ABOUT_IMAGE = (1680, 330, 4020, 3240)        # AboutImage, which shows P6 over P1
 
 FRAME_ACCENT_INSET = 4              # the frames' accent line, pixels in from the edge
@@ -450,12 +452,23 @@ def render_button(background, face, look_name):
     return img
 
 
+def source_row(shown_row, source_height, shown_height):
+    """The picture row that a nearest-neighbour stretch to shown_height shows
+    at shown_row (pixel centres map onto pixel centres)."""
+    return (2 * shown_row + 1) * source_height // (2 * shown_height)
+
+
 def place_buttons(skins):
     """Paints every resting button into its skin and returns the lit
-    pictures by file name."""
+    pictures by file name. The help screen is shown stretched by one row, so
+    its button goes where the stretch shows it at the button's own pixels."""
     lit = {}
     for name, face, skin, twips in BUTTONS:
-        box = pixel_box(twips)
+        x0, y0, x1, y1 = pixel_box(twips)
+        if skin == "help":
+            y0 = source_row(y0, WINDOW_SIZE[1], HELP_SCREEN_SHOWN_HEIGHT)
+            y1 = y0 + (pixel_box(twips)[3] - pixel_box(twips)[1])
+        box = (x0, y0, x1, y1)
         background = skins[skin].crop(box)
         skins[skin].paste(render_button(background, face, "rest"), box[:2])
         lit[name] = render_button(background, face, "lit")

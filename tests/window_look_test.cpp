@@ -1,0 +1,101 @@
+// The skin: each lit button covers exactly its resting twin, and the list sits
+// on the skin without a seam.
+#include <filesystem>
+
+#include <QImage>
+#include <QtTest>
+
+#include "interaction/help_panel.h"
+#include "interaction/hover.h"
+#include "tests/support/medium_fixture.h"
+#include "tests/support/test_run.h"
+
+using testsupport::Lines;
+
+namespace {
+
+struct Started {
+    Started() {
+        fixture.Write("autorun.inf", Lines({"[Pellomire]", "None", "1", "Shadow", "Title=One;", "Start=a;"}));
+        fixture.Write("Help.dat", "Short.");
+        const std::string root = std::filesystem::canonical(fixture.Root()).string();
+        run = std::make_unique<testsupport::TestRun>(root, root);
+        run->LoadAndShow();
+    }
+    QImage Grab() { return run->m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    testsupport::MediumFixture fixture;
+    std::unique_ptr<testsupport::TestRun> run;
+};
+
+// The smallest rectangle that holds every pixel where the two pictures differ.
+QRect Difference(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+class WindowLookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lit_buttons_cover_their_resting_twins_data();
+    void lit_buttons_cover_their_resting_twins();
+    void list_area_meets_the_skin_without_a_seam();
+};
+
+void WindowLookTest::lit_buttons_cover_their_resting_twins_data() {
+    QTest::addColumn<int>("button");
+    for (int i = 0; i < 8; ++i) QTest::newRow(qPrintable(QString("button %1").arg(i))) << i;
+}
+
+void WindowLookTest::lit_buttons_cover_their_resting_twins() {
+    QFETCH(int, button);
+    Started s;
+    pellomire::MainModule& m = s.run->m;
+    if (button == 7) pellomire::SlideHelpPanel(m);
+    const QImage rest = s.Grab();
+    pellomire::UnderButton_MouseMove(m, button, 0, 0, 0, 0);
+    const QImage hot = s.Grab();
+    const QRect changed = Difference(rest, hot);
+    const QRect picture = m.MainForm("MainButtons", button).Widget()->geometry();
+    QVERIFY2(!changed.isEmpty(), "the lit picture looks like the resting button");
+    QVERIFY2(picture.contains(changed), qPrintable(QString("changed pixels %1,%2 %3x%4 outside the button %5,%6 %7x%8")
+                                                       .arg(changed.x()).arg(changed.y()).arg(changed.width())
+                                                       .arg(changed.height()).arg(picture.x()).arg(picture.y())
+                                                       .arg(picture.width()).arg(picture.height())));
+    // The lit twin lines up with the resting button as the window shows it:
+    // of the nearby vertical and horizontal offsets, none matches better.
+    const QImage lit = hot.copy(picture);
+    const auto mismatch = [&](int dx, int dy) {
+        long sum = 0;
+        for (int y = 0; y < lit.height(); ++y)
+            for (int x = 0; x < lit.width(); ++x) {
+                const QRgb a = lit.pixel(x, y), b = rest.pixel(picture.x() + x + dx, picture.y() + y + dy);
+                sum += std::abs(qGray(a) - qGray(b));
+            }
+        return sum;
+    };
+    const long aligned = mismatch(0, 0);
+    for (const QPoint& d : {QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0), QPoint(1, 0)})
+        QVERIFY2(aligned < mismatch(d.x(), d.y()),
+                 qPrintable(QString("shifted by %1,%2 the lit picture matches better").arg(d.x()).arg(d.y())));
+    pellomire::Form_MouseMove(m, 0, 0, 0, 0);
+    QCOMPARE(s.Grab(), rest);
+}
+
+void WindowLookTest::list_area_meets_the_skin_without_a_seam() {
+    Started s;
+    const QImage shot = s.Grab();
+    const QRect list = s.run->m.MainForm("ProgramsCont", 0).Widget()->geometry();
+    const QRgb background = qRgb(46, 46, 46);
+    for (const QPoint& p : {list.topLeft() - QPoint(1, 1), list.topRight() + QPoint(1, -1),
+                            list.bottomLeft() + QPoint(-1, 1), list.bottomRight() + QPoint(1, 1)})
+        QCOMPARE(QColor(shot.pixel(p)), QColor(background));
+}
+
+QTEST_MAIN(WindowLookTest)
+#include "window_look_test.moc"
