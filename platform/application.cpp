@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPalette>
 
 #include "desktop_services.h"
 #include "form.h"
@@ -25,7 +26,40 @@ void ChoosePlatform() {
 
 } // namespace
 
+namespace {
+
+// The scroll bars, the text box's menu and the message boxes in the skin's
+// charcoal and teal, the same on every desktop.
+void ApplyDarkLook() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette palette;
+    const QColor window(46, 46, 46), raised(72, 72, 72), text(220, 228, 228), accent(0, 128, 128);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(36, 36, 36));
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, raised);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::Light, QColor(96, 96, 96));
+    palette.setColor(QPalette::Midlight, QColor(84, 84, 84));
+    palette.setColor(QPalette::Mid, QColor(56, 56, 56));
+    palette.setColor(QPalette::Dark, QColor(30, 30, 30));
+    palette.setColor(QPalette::Shadow, QColor(16, 16, 16));
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    palette.setColor(QPalette::ToolTipBase, window);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    QApplication::setPalette(palette);
+}
+
+} // namespace
+
 void PrepareToolkit() {
+    ApplyDarkLook();
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
     InstallAccessibility();
