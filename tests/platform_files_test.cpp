@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "platform/runtime_error.h"
 #include "platform/text_encoding.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/program_loader.h"
 
 using forms::Encoding;
 using forms::FileSlot;
@@ -47,22 +47,6 @@ dev_t DeviceOf(const std::string& path) {
     return info.st_dev;
 }
 
-// The dynamic loader named in this program's own header.
-std::string ProgramInterpreter() {
-    std::string interpreter;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type == PT_INTERP) {
-                    *static_cast<std::string*>(data) =
-                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-                }
-            }
-            return 1;  // the first object is the program itself
-        },
-        &interpreter);
-    return interpreter;
-}
 
 std::string ToStd(const QByteArray& bytes) { return bytes.toStdString(); }
 std::string ToStd(const QString& text) { return text.toStdString(); }
@@ -431,7 +415,7 @@ private slots:
     }
 
     void programDirectoryThroughLoader() {
-        const std::string loader = ProgramInterpreter();
+        const std::string loader = testsupport::ProgramInterpreter();
         if (loader.empty()) QSKIP("this program names no dynamic loader");
         const QString program = QCoreApplication::applicationFilePath();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

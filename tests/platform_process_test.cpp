@@ -9,13 +9,13 @@
 #include <functional>
 #include <iterator>
 
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/process_starter.h"
 #include "platform/runtime_error.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/program_loader.h"
 
 using forms::StartPlan;
 using testsupport::MediumFixture;
@@ -45,28 +45,12 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The dynamic loader named in this program's own header.
-std::string ProgramInterpreter() {
-    std::string interpreter;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type == PT_INTERP) {
-                    *static_cast<std::string*>(data) =
-                        reinterpret_cast<const char*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-                }
-            }
-            return 1;  // the first object is the program itself
-        },
-        &interpreter);
-    return interpreter;
-}
 
 // /bin/true with the program interpreter in its header replaced by `interpreter`
 // (no longer than the one it names).
 std::string TrueNaming(const std::string& interpreter) {
     std::string bytes = ReadAll("/bin/true");
-    const std::string original = ProgramInterpreter();
+    const std::string original = testsupport::ProgramInterpreter();
     const std::size_t at = bytes.find(original + '\0');
     if (at == std::string::npos || interpreter.size() > original.size()) qFatal("cannot patch /bin/true");
     bytes.replace(at, original.size(), interpreter + std::string(original.size() - interpreter.size(), '\0'));
@@ -107,7 +91,7 @@ private:
 
     // `text` with "~" replaced by the fixture's root and "<loader>" by the loader.
     QString Here(QString text) const {
-        return text.replace("<loader>", QString::fromStdString(ProgramInterpreter()))
+        return text.replace("<loader>", QString::fromStdString(testsupport::ProgramInterpreter()))
             .replace("~", QString::fromStdString(medium_.Root()));
     }
     QStringList Here(QStringList list) const {
