@@ -13,6 +13,7 @@
 #include "platform/runtime_error.h"
 #include "platform/window_manager.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
 
 using testsupport::Lines;
@@ -21,20 +22,8 @@ using testsupport::TestRun;
 
 namespace {
 
-struct Started {
-    Started() {
-        std::string help;
-        for (int i = 0; i < 60; ++i) help += "Help line " + std::to_string(i) + "\r\n";
-        fixture.Write("autorun.inf", Lines({"[Pellomire]", "Info.txt", "2", "Shadow", "Title=First;", "Start=a;",
-                                            "Title=Second;", "Start=b;"}));
-        fixture.Write("Info.txt", "Information.");
-        fixture.Write("Help.dat", help);
-        const std::string root = std::filesystem::canonical(fixture.Root()).string();
-        run = std::make_unique<TestRun>(root, root);
-        run->LoadAndShow();
-    }
-    pellomire::MainModule& m() { return run->m; }
-    forms::Form& f() { return run->m.MainForm; }
+struct Started : testsupport::StartedMenu {
+    Started() : StartedMenu(testsupport::MenuMedium{2}) {}
     QWindow* window() { return f().Widget()->windowHandle(); }
     std::string Calls() {
         std::string text;
@@ -42,8 +31,6 @@ struct Started {
         run->windows.calls.clear();
         return text;
     }
-    MediumFixture fixture;
-    std::unique_ptr<TestRun> run;
 };
 
 QPoint Pixel(double x, double y) { return QPoint(static_cast<int>(x / 15), static_cast<int>(y / 15)); }
@@ -243,7 +230,7 @@ void DesktopTest::buttons_and_titles_have_accessible_names() {
         }
     }
     QAccessibleInterface* title = QAccessible::queryAccessibleInterface(s.f()("MainPrograms", 1).Widget());
-    QCOMPARE(title->text(QAccessible::Name), QString("Second"));
+    QCOMPARE(title->text(QAccessible::Name), QString("Program 1"));
     QCOMPARE(title->role(), QAccessible::Button);
 }
 

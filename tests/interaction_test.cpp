@@ -13,6 +13,7 @@
 #include "interaction/main_buttons.h"
 #include "interaction/pause.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
 
 using testsupport::Lines;
@@ -21,32 +22,10 @@ using testsupport::TestRun;
 
 namespace {
 
-std::string LongHelp() {
-    std::string text;
-    for (int i = 0; i < 60; ++i) text += "Line " + std::to_string(i) + " of a help text that needs scrolling.\r\n";
-    return text;
-}
-
-// A medium with `count` programs, started and shown.
-struct Started {
-    explicit Started(long count, bool lift = false, bool longHelp = true) {
-        std::string section = Lines({"[Pellomire]", "Info.txt", std::to_string(count), lift ? "Lift" : "Shadow"});
-        if (lift) section += "40\r\n";
-        for (long i = 0; i < count; ++i)
-            section += Lines({"Title=Program " + std::to_string(i) + ";", "Start=setup " + std::to_string(i) + ";"});
-        fixture.Write("My Disc/autorun.inf", section);
-        fixture.Write("My Disc/Info.txt", "Information.");
-        fixture.Write("My Disc/Help.dat", longHelp ? LongHelp() : "Short.");
-        root = std::filesystem::canonical(fixture.PathOf("My Disc")).string();
-        run = std::make_unique<TestRun>(root, root);
-        run->LoadAndShow();
-    }
-    pellomire::MainModule& m() { return run->m; }
-    forms::Form& f() { return run->m.MainForm; }
-
-    MediumFixture fixture;
-    std::string root;
-    std::unique_ptr<TestRun> run;
+// A menu started on a medium of `count` programs.
+struct Started : testsupport::StartedMenu {
+    explicit Started(long count, bool lift = false, bool longHelp = true)
+        : StartedMenu(testsupport::MenuMedium{count, lift, longHelp}) {}
 };
 
 struct Rect {

@@ -6,6 +6,7 @@
 
 #include "config/text_loaders.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
 
 using testsupport::Lines;
@@ -14,28 +15,13 @@ using testsupport::TestRun;
 
 namespace {
 
-// A medium with `count` programs, the given effect, an information text and a help text.
+// A medium with `count` programs and the given effect, and a help text.
 struct Medium {
-    explicit Medium(long count, bool lift = false, const std::string& help = "Short help.") {
-        std::string section = Lines({"[autorun]", "open=autorun.sh", "", "[Pellomire]", "Info.txt",
-                                     std::to_string(count), lift ? "Lift" : "Shadow"});
-        if (lift) section += "25\r\n";
-        for (long i = 0; i < count; ++i)
-            section += Lines({"Title=Program " + std::to_string(i) + ";", "Start=setup" + std::to_string(i) + ".sh;"});
-        fixture.Write("autorun.inf", section);
-        fixture.Write("Info.txt", "About this disc.\r\n");
-        fixture.Write("Help.dat", help);
-        root = std::filesystem::canonical(fixture.Root()).string();
-    }
+    explicit Medium(long count, bool lift = false, bool longHelp = false)
+        : root(testsupport::WriteMenuMedium(fixture, {count, lift, longHelp, "DISC", 25})) {}
     MediumFixture fixture;
     std::string root;
 };
-
-std::string LongHelp() {
-    std::string text;
-    for (int i = 0; i < 60; ++i) text += "Line " + std::to_string(i) + " of a help text that needs scrolling.\r\n";
-    return text;
-}
 
 } // namespace
 
@@ -283,7 +269,7 @@ void StartUpTest::texts_come_from_the_program_directory() {
     MediumFixture program;
     program.Write("Info.txt", "Program's own information.");
     program.Write("docs/more.txt", "In a folder.");
-    program.Write("Help.dat", LongHelp());
+    program.Write("Help.dat", testsupport::LongHelpText());
     const std::string programDir = std::filesystem::canonical(program.Root()).string();
     {
         TestRun run(medium.root, programDir);
@@ -291,7 +277,7 @@ void StartUpTest::texts_come_from_the_program_directory() {
         QVERIFY2(!run.Ended(), run.ReportedError().c_str());
         forms::Form& f = run.m.MainForm;
         QCOMPARE(f("InfoText").Text(), std::string("Program's own information."));
-        QCOMPARE(run.m.ProgramCommands[0], medium.root + "/setup0.sh");
+        QCOMPARE(run.m.ProgramCommands[0], medium.root + "/setup 0");
         forms::Control& bar = f("HelpScroll");
         QVERIFY(bar.Visible() && bar.Enabled());
         QVERIFY(bar.Max() > 0);
@@ -310,9 +296,9 @@ void StartUpTest::texts_come_from_the_program_directory() {
 }
 
 void StartUpTest::texts_are_decoded() {
-    Medium medium(1, false, "");
-    medium.fixture.Write("Info.txt", "Caf\xE9 \x80 1252\r\n");
-    medium.fixture.Write("Help.dat", "");
+    Medium medium(1);
+    medium.fixture.Write("DISC/Info.txt", "Caf\xE9 \x80 1252\r\n");
+    medium.fixture.Write("DISC/Help.dat", "");
     TestRun run(medium.root, medium.root);
     run.Load();
     QVERIFY2(!run.Ended(), run.ReportedError().c_str());
@@ -322,7 +308,7 @@ void StartUpTest::texts_are_decoded() {
     QVERIFY(!run.m.MainForm("HelpScroll").Enabled());
     QCOMPARE(run.m.MainForm("HelpLabel").Top(), 0.0f);
 
-    medium.fixture.Write("Help.dat", "Gr\xC3\xBC\xC3\x9F" "e");
+    medium.fixture.Write("DISC/Help.dat", "Gr\xC3\xBC\xC3\x9F" "e");
     TestRun utf8(medium.root, medium.root);
     utf8.Load();
     QCOMPARE(utf8.m.MainForm("HelpLabel").Caption(), std::string("Gr\xC3\xBC\xC3\x9F" "e"));
@@ -346,7 +332,7 @@ void StartUpTest::focus_when_the_window_first_appears() {
 
 void StartUpTest::start_up_failures_end_before_the_window_is_shown() {
     Medium medium(1);
-    std::filesystem::remove(medium.fixture.PathOf("Help.dat"));
+    std::filesystem::remove(medium.fixture.PathOf("DISC/Help.dat"));
     TestRun run(medium.root, medium.root);
     run.Load();
     QVERIFY(run.Ended());

@@ -8,23 +8,16 @@
 #include "interaction/help_panel.h"
 #include "interaction/hover.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
 
 using testsupport::Lines;
 
 namespace {
 
-struct Started {
-    Started() {
-        fixture.Write("autorun.inf", Lines({"[Pellomire]", "None", "1", "Shadow", "Title=One;", "Start=a;"}));
-        fixture.Write("Help.dat", "Short.");
-        const std::string root = std::filesystem::canonical(fixture.Root()).string();
-        run = std::make_unique<testsupport::TestRun>(root, root);
-        run->LoadAndShow();
-    }
-    QImage Grab() { return run->m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    testsupport::MediumFixture fixture;
-    std::unique_ptr<testsupport::TestRun> run;
+struct Started : testsupport::StartedMenu {
+    Started() : StartedMenu(testsupport::MenuMedium{1, false, false}) {}
+    QImage Grab() { return f().Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
 // The smallest rectangle that holds every pixel where the two pictures differ.

@@ -1,0 +1,30 @@
+#include "tests/support/started_menu.h"
+
+#include <filesystem>
+
+namespace testsupport {
+
+std::string LongHelpText() {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "Line " + std::to_string(i) + " of a help text that needs scrolling.\r\n";
+    return text;
+}
+
+std::string WriteMenuMedium(const MediumFixture& fixture, const MenuMedium& medium) {
+    std::string section = Lines({"[autorun]", "open=autorun.sh", "", "[Pellomire]", "Info.txt",
+                                 std::to_string(medium.count), medium.lift ? "Lift" : "Shadow"});
+    if (medium.lift) section += std::to_string(medium.liftStep) + "\r\n";
+    for (long i = 0; i < medium.count; ++i)
+        section += Lines({"Title=Program " + std::to_string(i) + ";", "Start=setup " + std::to_string(i) + ";"});
+    fixture.Write(medium.folder + "/autorun.inf", section);
+    fixture.Write(medium.folder + "/Info.txt", "Information.");
+    fixture.Write(medium.folder + "/Help.dat", medium.longHelp ? LongHelpText() : "Short.");
+    return std::filesystem::canonical(fixture.PathOf(medium.folder)).string();
+}
+
+StartedMenu::StartedMenu(const MenuMedium& medium) : root(WriteMenuMedium(fixture, medium)) {
+    run = std::make_unique<TestRun>(root, root);
+    run->LoadAndShow();
+}
+
+} // namespace testsupport
