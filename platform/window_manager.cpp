@@ -40,7 +40,6 @@ protected:
         if (!manual_ && travel.manhattanLength() >= QApplication::startDragDistance()) {
             QWindow* handle = window_->windowHandle();
             if (handle && handle->startSystemMove()) {
-                EndPress(*handle, *move);
                 Finish();
                 return true;
             }
@@ -51,14 +50,6 @@ protected:
     }
 
 private:
-    // The window manager moves the window now and may swallow the release: the
-    // press ends here, so that the next moves reach the controls under the pointer.
-    static void EndPress(QWindow& handle, const QMouseEvent& move) {
-        QMouseEvent release(QEvent::MouseButtonRelease, move.position(), move.scenePosition(),
-                            move.globalPosition(), Qt::LeftButton, Qt::NoButton, move.modifiers());
-        QCoreApplication::sendEvent(&handle, &release);
-    }
-
     void Finish() {
         qApp->removeEventFilter(this);
         deleteLater();
