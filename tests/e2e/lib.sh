@@ -463,3 +463,21 @@ e2e_click() {
     sleep 0.1
     xdotool click "${4:-1}"
 }
+
+# e2e_wait_still ID FILE TIMEOUT: takes screenshots of the window until two in
+# a row, 0.1 s apart, are the same (an animation has ended); the last one is
+# left in FILE. Fails after TIMEOUT seconds.
+e2e_wait_still() {
+    local id=$1 file=$2 deadline previous=$E2E_TMP/wait-still.png diff
+    deadline=$(($(e2e__now) + ${3} * 1000000))
+    e2e_screenshot "$id" "$previous" 2>/dev/null || true
+    while :; do
+        sleep 0.1
+        if e2e_screenshot "$id" "$file" 2>/dev/null && diff=$(e2e_image_diff "$previous" "$file") &&
+            ((diff == 0)); then
+            return 0
+        fi
+        (($(e2e__now) < deadline)) || return 1
+        cp -f "$file" "$previous" 2>/dev/null || true
+    done
+}

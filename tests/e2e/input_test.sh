@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# End to end: the menu driven with real pointer and key input on the demo
+# medium. Buttons and titles light up under the pointer and cool on the
+# window's surface; a click on a title starts its program; About shows its
+# picture while held; H brings the help panel in, its Close button takes it
+# away; Esc hides the window at once and ends the program a moment later.
+# Info and Run switch the list area to the information text and back, after
+# which the list area holds the focus and keys do nothing; the Quit button
+# ends the program. Runs on a private X server without a window manager.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_begin
+
+shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
+mkdir -p "$shots"
+
+if [[ ! -x $PELLOMIRE_BINARY ]]; then
+    e2e_fail "no program at $PELLOMIRE_BINARY"
+    e2e_finish
+fi
+e2e_start_xvfb 1024x768x24
+xdotool mousemove 0 0
+
+map_wait=30
+exit_wait=15
+paint_wait=5
+# Long enough for the help slide (6 steps) or the quit pause (0.6 s) to have
+# run, had the input started one.
+settle=1
+
+# Rectangles in the window (X Y W H, pixels).
+list_area="144 48 209 164"
+about_area="112 22 269 217"
+# Title rows of the six programs: the list area cut into 7 rows of 164 / 7
+# pixels, the first one empty.
+title_row() { awk -v i="$1" 'BEGIN { p = 164 / 7; y0 = int(48 + p * (i + 1) + 0.5)
+    y1 = int(48 + p * (i + 2) + 0.5); print 144, y0, 209, y1 - y0 }'; }
+# The middle of a rectangle, "X Y".
+middle() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
+# A point of the window's surface beside the buttons.
+surface="20 130"
+
+# name|rectangle of its picture
+buttons=(
+    "Quit|37 194 64 32"
+    "About|37 151 64 32"
+    "Run|37 106 64 32"
+    "Info|37 60 64 32"
+    "Help|29 32 24 12"
+    "Minimise|56 32 24 12"
+    "Close|85 32 24 12"
+)
+button_rect() {
+    local entry
+    for entry in "${buttons[@]}"; do
+        [[ ${entry%%|*} == "$1" ]] && echo "${entry#*|}"
+    done
+}
+
+# start_demo NAME: starts the program on a fresh copy of the demo medium and
+# waits for its picture in $shots/input-NAME.png; sets id and pid.
+start_demo() {
+    local disc=$E2E_TMP/$1 err=$E2E_TMP/$1.err spread
+    e2e_stage_medium "$disc"
+    e2e_start "$disc" "$E2E_TMP/$1.out" "$err" ./pellomire
+    pid=$E2E_PID
+    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
+        e2e_fail "$1: the window maps; standard error:"
+        sed 's/^/    /' "$err"
+        return 1
+    fi
+    if ! spread=$(e2e_wait_picture "$id" "$shots/input-$1.png" 0.01 10); then
+        e2e_fail "$1: the window shows its picture (spread $spread)"
+        return 1
+    fi
+}
+
+# to_surface: moves the pointer onto the window's surface.
+to_surface() {
+    # shellcheck disable=SC2086  # two numbers
+    e2e_pointer "$id" $surface
+}
+
+# hover_and_cool WHAT RECT X Y: the pointer on X, Y changes the picture of
+# RECT; back on the surface it is as at rest again.
+hover_and_cool() {
+    local what=$1 rect=$2 rest=$E2E_TMP/rest.png out=$shots/input-hover-${1// /-}.png shot=$E2E_TMP/shot.png diff
+    e2e_screenshot "$id" "$shot"
+    e2e_crop "$shot" "$rect" "$rest"
+    e2e_pointer "$id" "$3" "$4"
+    if diff=$(e2e_wait_crop "$id" "$rect" "$rest" "$out" differs "$paint_wait"); then
+        e2e_pass "$what lights up under the pointer ($diff pixels change, $out)"
+    else
+        e2e_fail "$what lights up under the pointer: its picture stays as at rest ($out)"
+    fi
+    to_surface
+    if diff=$(e2e_wait_crop "$id" "$rect" "$rest" "$E2E_TMP/cooled.png" same "$paint_wait"); then
+        e2e_pass "$what is at rest again once the pointer is on the surface"
+    else
+        e2e_fail "$what is at rest again once the pointer is on the surface ($diff pixels differ)"
+    fi
+}
+
+hovering() {
+    local entry
+    to_surface
+    for entry in "${buttons[@]}"; do
+        # shellcheck disable=SC2046  # two numbers
+        hover_and_cool "button ${entry%%|*}" "${entry#*|}" $(middle "${entry#*|}")
+    done
+    # shellcheck disable=SC2046
+    hover_and_cool "title Office Suite" "$(title_row 2)" $(middle "$(title_row 2)")
+}
+
+# Titles clicked: the index of the title and the title its program's message
+# window carries (the program's name on the demo medium).
+launching() {
+    local entry index title message
+    for entry in "0|Sound Studio" "1|Photo Lab" "5|My Tool"; do
+        index=${entry%%|*} title=${entry#*|}
+        # shellcheck disable=SC2046
+        e2e_click "$id" $(middle "$(title_row "$index")")
+        if message=$(e2e_wait_window "^$title\$" 15); then
+            e2e_pass "a click on '$title' starts its program: its message window '$title' maps"
+            e2e_screenshot root "$shots/input-launch-${title// /-}.png" 2>/dev/null || true
+            e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "the menu stays open while '$title' runs"
+            e2e_key "$message" Return
+            if e2e_wait_no_window "^$title\$" 10; then
+                e2e_pass "the message window '$title' closes on Return"
+            else
+                e2e_fail "the message window '$title' closes on Return"
+            fi
+        else
+            e2e_fail "a click on '$title' starts its program: no window '$title' maps"
+        fi
+    done
+    to_surface
+}
+
+holding_about() {
+    local shot=$E2E_TMP/shot.png rest=$E2E_TMP/about-rest.png out=$shots/input-about.png diff
+    to_surface
+    e2e_screenshot "$id" "$shot"
+    e2e_crop "$shot" "$about_area" "$rest"
+    # shellcheck disable=SC2046
+    e2e_pointer "$id" $(middle "$(button_rect About)")
+    sleep 0.2
+    xdotool mousedown 1
+    if diff=$(e2e_wait_crop "$id" "$about_area" "$rest" "$out" differs "$paint_wait"); then
+        e2e_pass "while About is held down the about picture shows ($diff pixels change, $out)"
+    else
+        e2e_fail "while About is held down the about picture shows: the area stays as it was"
+    fi
+    xdotool mouseup 1
+    if diff=$(e2e_wait_crop "$id" "$about_area" "$rest" "$E2E_TMP/about-after.png" same "$paint_wait"); then
+        e2e_pass "once About is released the list is back as before"
+    else
+        e2e_fail "once About is released the list is back as before ($diff pixels differ)"
+    fi
+    to_surface
+}
+
+help_panel() {
+    local rest=$shots/input-help-rest.png panel=$shots/input-help.png again=$shots/input-help-second-h.png
+    local closed=$shots/input-help-closed.png diff total=$((400 * 260))
+    to_surface
+    e2e_wait_still "$id" "$rest" "$paint_wait" || true
+    e2e_key "$id" h
+    e2e_wait_crop "$id" "0 0 400 260" "$rest" "$E2E_TMP/moving.png" differs "$paint_wait" >/dev/null || true
+    e2e_wait_still "$id" "$panel" "$paint_wait" || true
+    diff=$(e2e_image_diff "$rest" "$panel") || diff=0
+    # The panel is as large as the window: most of what was there is covered.
+    if ((diff * 2 > total)); then
+        e2e_pass "H brings the help panel in over the window ($diff of $total pixels change, $panel)"
+    else
+        e2e_fail "H brings the help panel in over the window: only $diff of $total pixels change ($panel)"
+    fi
+
+    # The long help text has a scroll bar, which takes the focus and has no
+    # key handler.
+    e2e_key "$id" h
+    sleep "$settle"
+    e2e_screenshot "$id" "$again"
+    diff=$(e2e_image_diff "$panel" "$again") || diff=error
+    e2e_assert_eq 0 "$diff" "a second H leaves the help panel in view (pixels changed; $again)"
+
+    local close
+    close=$(middle "289 185 64 32")
+    # shellcheck disable=SC2086
+    e2e_pointer "$id" $close
+    sleep 0.2
+    # shellcheck disable=SC2086
+    e2e_click "$id" $close
+    e2e_wait_crop "$id" "0 0 400 260" "$rest" "$closed" same "$paint_wait" >/dev/null || true
+    diff=$(e2e_image_diff "$rest" "$closed") || diff=error
+    e2e_assert_eq 0 "$diff" "the help screen's Close button takes the panel away; the window is as before (pixels changed; $closed)"
+    to_surface
+}
+
+quit_with_escape() {
+    e2e_key "$id" Escape
+    if e2e_wait_unmapped "$id" 2; then
+        e2e_pass "Esc: the window disappears at once"
+        # QuitProgram pauses 0.6 s between hiding the window and ending.
+        e2e_assert "Esc: the program still runs right after its window went away" kill -0 "$pid"
+    else
+        e2e_fail "Esc: the window disappears at once (it is still $(e2e_map_state "$id"))"
+    fi
+    if e2e_wait_exit "$pid" 3; then
+        e2e_assert_eq 0 "$E2E_STATUS" "Esc: the program ends with status 0"
+    else
+        e2e_fail "Esc: the program ends a moment after its window went away"
+    fi
+    e2e_stop "$pid"
+}
+
+info_and_run() {
+    local shot=$E2E_TMP/shot.png list=$shots/input-list.png info=$shots/input-info.png back=$shots/input-run.png diff
+    to_surface
+    e2e_screenshot "$id" "$shot"
+    e2e_crop "$shot" "$list_area" "$list"
+
+    # shellcheck disable=SC2046
+    e2e_click "$id" $(middle "$(button_rect Info)")
+    if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$info" differs "$paint_wait"); then
+        e2e_pass "Info shows the information text in the list area ($diff pixels change, $info)"
+    else
+        e2e_fail "Info shows the information text in the list area: it stays as it was"
+    fi
+    # shellcheck disable=SC2046
+    e2e_click "$id" $(middle "$(button_rect Run)")
+    if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$back" same "$paint_wait"); then
+        e2e_pass "Run brings the list back, as it was at first ($back)"
+    else
+        e2e_fail "Run brings the list back, as it was at first ($diff pixels differ, $back)"
+    fi
+
+    # The list area now holds the focus and has no key handler.
+    e2e_key "$id" Escape
+    sleep "$settle"
+    e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "after Run the list area has the focus: Esc does nothing"
+
+    # shellcheck disable=SC2046
+    e2e_click "$id" $(middle "$(button_rect Quit)")
+    if e2e_wait_unmapped "$id" 2; then
+        e2e_pass "the Quit button hides the window"
+    else
+        e2e_fail "the Quit button hides the window (it is still $(e2e_map_state "$id"))"
+    fi
+    if e2e_wait_exit "$pid" "$exit_wait"; then
+        e2e_assert_eq 0 "$E2E_STATUS" "the Quit button ends the program with status 0"
+    else
+        e2e_fail "the Quit button ends the program"
+    fi
+    e2e_stop "$pid"
+}
+
+if start_demo pointer; then
+    hovering
+    launching
+    holding_about
+    help_panel
+    quit_with_escape
+fi
+if start_demo panels; then
+    info_and_run
+fi
+e2e_finish
