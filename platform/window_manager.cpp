@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,14 @@
 namespace forms {
 
 namespace {
+
+// On X11 the program moves its window itself, as it places it: Qt's hand-over of
+// a move to an X window manager (startSystemMove) can start the move from a
+// wrong pointer position and make the window jump. Where the compositor alone
+// places windows (Wayland), the move is handed over.
+bool CompositorPlacesWindows() {
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
 
 // Follows the pointer after a press on a window's surface: beyond the drag
 // distance it hands the move to the window manager, or moves the window itself
@@ -39,7 +48,7 @@ protected:
         const QPoint travel = move->globalPosition().toPoint() - pressAt_;
         if (!manual_ && travel.manhattanLength() >= QApplication::startDragDistance()) {
             QWindow* handle = window_->windowHandle();
-            if (handle && handle->startSystemMove()) {
+            if (CompositorPlacesWindows() && handle && handle->startSystemMove()) {
                 Finish();
                 return true;
             }
