@@ -1,5 +1,6 @@
 #include "twips.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -10,7 +11,12 @@
 namespace forms {
 
 int PixelEdge(double twips) {
-    return static_cast<int>(std::floor(twips / TwipsPerPixel + 0.5));
+    // A length far beyond any screen (a list of a billion rows) is held at a
+    // limit, so that the pixel and the difference of two edges stay integers.
+    constexpr double limit = 1 << 29;
+    const double pixel = std::floor(twips / TwipsPerPixel + 0.5);
+    if (std::isnan(pixel)) return 0;
+    return static_cast<int>(std::clamp(pixel, -limit, limit));
 }
 
 namespace {

@@ -18,7 +18,7 @@ constexpr int BlueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
 constexpr double TwipsPerPixel = 15.0;
 
 // The pixel on which an edge at `twips` falls: each edge is rounded on its own,
-// so that neighbours neither gap nor overlap.
+// so that neighbours neither gap nor overlap. Held within +-2^29 pixels (NaN: 0).
 int PixelEdge(double twips);
 
 // Rounds to the nearest integer, halves to the even neighbour, as a 16-bit or
