@@ -27,7 +27,7 @@ void LoadHelp(MainModule& m) {
     forms::Form& f = m.MainForm;
     const std::string directory = m.Runtime.ProgramDirectory();
     forms::Control& label = f("HelpLabel");
-    label.SetCaption(ReadWholeFile(m.Runtime.Files(), (directory == "/" ? "" : directory) + "/Help.dat"));
+    label.SetCaption(ReadWholeFile(m.Runtime.Files(), forms::Joined(directory, "Help.dat")));
     forms::Control& frame = f("HelpImage", 5);
     forms::Control& bar = f("HelpScroll");
     if (label.Height() < frame.Height()) {

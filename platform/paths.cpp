@@ -27,10 +27,6 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string Joined(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
 
 // The entry of `directory` that matches `name` ignoring ASCII case; of several,
 // the one that sorts first by bytes, so the choice does not depend on the order
@@ -121,12 +117,6 @@ std::vector<std::string> SplitAtSlashes(const std::string& path) {
     }
 }
 
-std::string WithSlashes(std::string path) {
-    for (char& c : path) {
-        if (c == '\\') c = '/';
-    }
-    return path;
-}
 
 } // namespace
 
@@ -211,6 +201,18 @@ std::optional<std::string> ResolveBelow(const std::string& base, const std::stri
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return stat(ResolvePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Joined(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+std::string WithSlashes(std::string path) {
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
 }
 
 } // namespace forms

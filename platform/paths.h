@@ -33,6 +33,12 @@ std::string ResolvePath(const std::string& path);
 // `base` with "..", or is empty. Otherwise ResolvePath(base + "/" + name).
 std::optional<std::string> ResolveBelow(const std::string& base, const std::string& name);
 
+// `directory`, one "/" and `name` ("/" itself is not doubled).
+std::string Joined(const std::string& directory, const std::string& name);
+
+// Backslashes, folder separators in names from the configuration, as "/".
+std::string WithSlashes(std::string path);
+
 // Whether a regular file (not a folder) exists at the resolved path.
 bool IsRegularFile(const std::string& path);
 

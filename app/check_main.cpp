@@ -1,0 +1,66 @@
+// pellomire-check [--preview FILE.png] MEDIUM: what the menu will find on a
+// medium, one line per finding, and whether it will start.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/medium_check.h"
+#include "platform/application.h"
+
+namespace {
+
+const char* const Usage = "usage: pellomire-check [--preview FILE.png] MEDIUM\n";
+
+int BadUsage(const std::string& problem) {
+    std::fprintf(stderr, "pellomire-check: %s\n%s", problem.c_str(), Usage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string medium, preview;
+    bool havePreview = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--preview") {
+            if (havePreview) return BadUsage("--preview is given twice");
+            if (i + 1 >= argc) return BadUsage("--preview needs the name of a PNG file");
+            preview = argv[++i];
+            havePreview = true;
+        } else if (argument == "--help" || argument == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return BadUsage("unknown option " + argument);
+        } else if (!medium.empty()) {
+            return BadUsage("only one medium can be checked at a time");
+        } else {
+            medium = argument;
+        }
+    }
+    if (medium.empty()) return BadUsage("the medium's folder is missing");
+    std::error_code error;
+    if (!std::filesystem::is_directory(medium, error)) return BadUsage(medium + " is not a folder");
+    if (havePreview && preview.empty()) return BadUsage("--preview needs the name of a PNG file");
+
+    // A command-line tool: the window is built and shown only offscreen, where
+    // nothing appears on the desktop and no message box can wait for the user.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform).rfind("offscreen", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The toolkit sees only the program's name: the arguments are the checker's.
+    int toolkitArgc = 1;
+    forms::Application application(toolkitArgc, argv, "pellomire-check");
+
+    const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview);
+    for (const pellomire::Finding& finding : report.findings)
+        std::printf("%s\n", pellomire::FindingLine(finding).c_str());
+    std::printf("%s\n", pellomire::SummaryLine(report).c_str());
+    std::fflush(stdout);
+    if (havePreview && !report.menuStarts)
+        std::fprintf(stderr, "pellomire-check: no preview: the menu will not start\n");
+    if (havePreview && report.menuStarts && !report.previewWritten)
+        return BadUsage("the preview cannot be written to " + preview);
+    return report.menuStarts ? 0 : 1;
+}

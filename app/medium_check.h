@@ -1,0 +1,39 @@
+#pragma once
+// The author's check of a medium. The menu's own start-up runs on the medium,
+// with services that show, start and request nothing; what it reports decides
+// whether the menu starts. Then each command is planned as the menu would start
+// it, and the names and texts the menu reads are looked at for what works but
+// is likely not meant.
+#include <string>
+#include <vector>
+
+namespace pellomire {
+
+struct Finding {
+    enum class Severity { Error, Warning };
+    Severity severity = Severity::Warning;
+    std::string file;    // the file (or the medium's folder) concerned
+    int line = 0;        // 1-based; 0 when no single line is concerned
+    std::string what;    // what the menu does or fails at
+    std::string advice;  // what the author can do about it; may be empty
+};
+
+struct MediumReport {
+    std::vector<Finding> findings;
+    bool menuStarts = false;
+    bool previewWritten = false;
+};
+
+// Checks the medium in the folder `medium` as the menu finds it when it is
+// started from that folder with its program file there (the medium's root).
+// Needs the toolkit's application object, on Qt's offscreen platform, with the
+// program's fonts. With a `previewPath`, and when the menu starts, writes the
+// window as it first appears to that PNG file.
+MediumReport CheckMedium(const std::string& medium, const std::string& previewPath = {});
+
+// "FILE:LINE: error: what. Advice" (without ":LINE" when no line is concerned).
+std::string FindingLine(const Finding& finding);
+// "the menu will start (2 warnings)", "the menu will not start (1 error)".
+std::string SummaryLine(const MediumReport& report);
+
+} // namespace pellomire

@@ -1,0 +1,409 @@
+// The author's checker: one medium per finding, the exit status of the program,
+// and its preview against the window the menu shows for the same medium.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+#include "app/medium_check.h"
+#include "tests/support/medium_fixture.h"
+#include "tests/support/test_run.h"
+
+using pellomire::Finding;
+using testsupport::Lines;
+using testsupport::MediumFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A medium in the folder "medium" of a fixture, so that a test can also put
+// files beside it. It starts as a medium with nothing to find: two programs
+// with execute bits, an information text and a help text.
+struct Medium {
+    Medium() {
+        fixture.MakeFolder("medium");
+        base = fs::canonical(fixture.Root()).string();
+        root = base + "/medium";
+        Program("one.sh");
+        Program("tools/two.sh");
+        File("Info.txt", "About this disc.\r\n");
+        File("Help.dat", "Short help.\r\n");
+    }
+
+    void File(const std::string& relative, const std::string& bytes) const {
+        fixture.Write("medium/" + relative, bytes);
+    }
+    void Program(const std::string& relative) const {
+        File(relative, "#!/bin/sh\nexit 0\n");
+        fs::permissions(root + "/" + relative, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    }
+    void Remove(const std::string& relative) const { fs::remove(root + "/" + relative); }
+    // The configuration: the system's own section, then `setup`.
+    std::string SetupText() const {
+        std::string text = Lines({"[autorun]", "open=autorun.sh", ""});
+        for (const std::string& line : setup) text += line + "\r\n";
+        return text;
+    }
+
+    // Lines 4 to 11 of autorun.inf.
+    std::vector<std::string> setup{"[Pellomire]", "Info.txt", "2", "Shadow",
+                                   "Title=One;",  "Start=one.sh;", "Title=Two;", "Start=tools\\two.sh --fast;"};
+    bool writeSetup = true;  // false when a case writes autorun.inf itself
+    MediumFixture fixture;
+    std::string base;  // the fixture's folder, which holds the medium
+    std::string root;
+};
+
+// "error medium/autorun.inf:9": the severity and place of a finding, the file
+// named from the fixture's folder.
+QString Place(const Finding& finding, const std::string& base) {
+    std::string file = finding.file;
+    if (file.rfind(base + "/", 0) == 0) file = file.substr(base.size() + 1);
+    QString place = QString(finding.severity == Finding::Severity::Error ? "error " : "warning ") +
+                    QString::fromStdString(file);
+    if (finding.line > 0) place += ":" + QString::number(finding.line);
+    return place;
+}
+
+// Puts an executable xdg-open on PATH for the life of the object, so that a
+// document on the medium has an opener on every test machine.
+class OpenerOnPath {
+public:
+    OpenerOnPath() : saved_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        folder_.Write("xdg-open", "#!/bin/sh\nexit 0\n");
+        fs::permissions(folder_.PathOf("xdg-open"), fs::perms::owner_all);
+        setenv("PATH", (folder_.Root() + ":" + saved_).c_str(), 1);
+    }
+    ~OpenerOnPath() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    MediumFixture folder_;
+    std::string saved_;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Medium&)> make;  // what differs from the medium with nothing to find
+    bool starts;
+    // Each finding in order: "place | words of what | words of the advice";
+    // BASE stands for the fixture's folder.
+    QStringList findings;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases{
+        {"nothing to find", [](Medium&) {}, true, {}},
+        {"no section", [](Medium& m) { m.setup[0] = "[Other]"; }, false,
+         {"error medium/autorun.inf | no line is exactly [Pellomire] | Add the section"}},
+        {"header in other capitals", [](Medium& m) { m.setup[0] = "[pellomire]"; }, false,
+         {"error medium/autorun.inf:4 | this line reads \"[pellomire]\" | Write the header exactly [Pellomire]"}},
+        {"header with a blank after it", [](Medium& m) { m.setup[0] = "[Pellomire] "; }, false,
+         {"error medium/autorun.inf:4 | no line is exactly [Pellomire] | with nothing before or after it"}},
+        {"header after a byte-order mark",
+         [](Medium& m) {
+             std::string text = "\xEF\xBB\xBF";  // the header on line 1, after the mark
+             for (const std::string& line : m.setup) text += line + "\r\n";
+             m.File("autorun.inf", text);
+             m.writeSetup = false;
+         },
+         false,
+         {"error medium/autorun.inf:1 | no line is exactly [Pellomire]; this line holds it after a byte-order mark | "
+          "without a byte-order mark"}},
+        {"count that is no number", [](Medium& m) { m.setup[2] = "two"; }, false,
+         {"error medium/autorun.inf:6 | the program count \"two\" is not a whole number | number of programs"}},
+        {"negative count", [](Medium& m) { m.setup[2] = "-1"; }, false,
+         {"error medium/autorun.inf:6 | the program count \"-1\" is negative | number of programs"}},
+        {"count beyond the list", [](Medium& m) { m.setup[2] = "700"; }, false,
+         {"error medium/autorun.inf:6 | more than the program list can scroll | fewer programs"}},
+        {"lift step that is no number",
+         [](Medium& m) {
+             m.setup[3] = "Lift";
+             m.setup.insert(m.setup.begin() + 4, "fast");
+         },
+         false, {"error medium/autorun.inf:8 | the lift step \"fast\" is not a number | step in twips"}},
+        {"short title line", [](Medium& m) { m.setup[4] = "Word"; }, false,
+         {"error medium/autorun.inf:8 | a title line needs at least 7 characters, found \"Word\" | "
+          "six key characters"}},
+        {"short command line", [](Medium& m) { m.setup[7] = "Run"; }, false,
+         {"error medium/autorun.inf:11 | a command line needs at least 7 characters | six key characters"}},
+        {"section that ends early", [](Medium& m) { m.setup[2] = "3"; }, false,
+         {"error medium/autorun.inf:12 | the file ends where the title line of program 3 was expected | "
+          "a title line and a command line for each program"}},
+        {"effect line in other capitals",
+         [](Medium& m) {
+             m.setup[3] = "lift";
+             m.setup.insert(m.setup.begin() + 4, "25");
+         },
+         false,
+         {"error medium/autorun.inf:8 | a title line needs at least 7 characters, found \"25\" | six key characters",
+          "warning medium/autorun.inf:7 | the effect line reads \"lift\" | Write Lift exactly"}},
+        {"command not on the medium", [](Medium& m) { m.setup[5] = "Start=setup.sh;"; }, true,
+         {"error medium/autorun.inf:9 | program \"One\" will not start: cannot start | Put the program on the medium"}},
+        {"command that names a folder", [](Medium& m) { m.setup[5] = "Start=tools;"; }, true,
+         {"error medium/autorun.inf:9 | tools: is a folder | not the folder"}},
+        {"command outside the medium",
+         [](Medium& m) {
+             m.fixture.Write("outside.sh", "#!/bin/sh\n");
+             fs::permissions(m.fixture.PathOf("outside.sh"), fs::perms::owner_all);
+             m.setup[5] = "Start=..\\outside.sh;";
+         },
+         true,
+         {"warning medium/autorun.inf:9 | starts BASE/outside.sh, which is not on the medium | "
+          "Put the program on the medium"}},
+        {"script without execute bits",
+         [](Medium& m) { fs::permissions(m.root + "/one.sh", fs::perms::owner_read | fs::perms::owner_write); }, true,
+         {"warning medium/autorun.inf:9 | through its interpreter /bin/sh: one.sh has no execute bits | chmod +x"}},
+        {"program without execute bits",
+         [](Medium& m) {
+             fs::copy_file("/bin/true", m.root + "/tools/two.sh", fs::copy_options::overwrite_existing);
+             fs::permissions(m.root + "/tools/two.sh", fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true, {"warning medium/autorun.inf:11 | through the dynamic loader | chmod +x"}},
+        {"document",
+         [](Medium& m) {
+             m.File("readme.txt", "Read me.\r\n");
+             m.setup[5] = "Start=readme.txt;";
+         },
+         true,
+         {"warning medium/autorun.inf:9 | default application for its type: readme.txt is no program and no script | "
+          "a program needs"}},
+        {"document with arguments",
+         [](Medium& m) {
+             m.Remove("tools/two.sh");
+             m.File("tools/two.sh", "Read me.\r\n");
+         },
+         true,
+         {"warning medium/autorun.inf:11 | no program and no script; the command's arguments are dropped | "
+          "Fine for a document"}},
+        {"command in other capitals", [](Medium& m) { m.setup[7] = "Start=TOOLS\\Two.sh;"; }, true,
+         {"warning medium/autorun.inf:11 | \"TOOLS\\Two.sh\" is found only by ignoring letter case, as tools/two.sh | "
+          "as the medium spells it"}},
+        {"information file in other capitals", [](Medium& m) { m.setup[1] = "INFO.TXT"; }, true,
+         {"warning medium/autorun.inf:5 | \"INFO.TXT\" is found only by ignoring letter case, as Info.txt | "
+          "spells it"}},
+        {"Help.dat in other capitals",
+         [](Medium& m) {
+             m.Remove("Help.dat");
+             m.File("HELP.DAT", "Short help.\r\n");
+         },
+         true,
+         {"warning medium/HELP.DAT | \"Help.dat\" is found only by ignoring letter case, as HELP.DAT | spells it"}},
+        {"missing information file", [](Medium& m) { m.setup[1] = "About.txt"; }, true,
+         {"warning medium/autorun.inf:5 | \"About.txt\" is missing, so the information panel stays empty | "
+          "Put the file in the program's folder"}},
+        {"information file meant to be None", [](Medium& m) { m.setup[1] = "none"; }, true,
+         {"warning medium/autorun.inf:5 | \"none\" is missing | Write None exactly"}},
+        {"information file outside the medium",
+         [](Medium& m) {
+             m.fixture.Write("Info.txt", "Beside the medium.");
+             m.setup[1] = "..\\Info.txt";
+         },
+         true, {"warning medium/autorun.inf:5 | would lie outside the program's folder | or write None"}},
+        {"missing Help.dat", [](Medium& m) { m.Remove("Help.dat"); }, false,
+         {"error medium/Help.dat | cannot open the file | Put Help.dat"}},
+        {"empty Help.dat", [](Medium& m) { m.File("Help.dat", ""); }, true,
+         {"warning medium/Help.dat | Help.dat is empty | Write the help text"}},
+        {"Windows-1252 byte that is no character", [](Medium& m) { m.setup[6] = "Title=T\x81wo;"; }, true,
+         {"warning medium/autorun.inf:10 | reads it as Windows-1252, where character 8 of the line (byte 0x81) is no "
+          "printable character | without control characters"}},
+        {"control character in UTF-8", [](Medium& m) { m.File("Help.dat", "Short help.\r\nCaf\xC3\xA9\x07\r\n"); },
+         true,
+         {"warning medium/Help.dat:2 | character 5 of the line (byte 0x07) is a control character | "
+          "without control characters"}},
+        {"control character in the information text", [](Medium& m) { m.File("Info.txt", "A\r\n\r\n\x1b[1m\r\n"); },
+         true, {"warning medium/Info.txt:3 | character 1 of the line (byte 0x1B) | without control characters"}},
+        {"printable Windows-1252", [](Medium& m) { m.setup[4] = "Title=Caf\xE9;"; }, true, {}},
+        {"configuration above the medium",
+         [](Medium& m) {
+             m.fixture.Write("autorun.inf", Lines({"[Pellomire]", "None", "0", "Shadow"}));
+             m.writeSetup = false;
+         },
+         true,
+         {"warning medium | the folder holds no autorun.inf, so the menu reads BASE/autorun.inf | "
+          "in the medium's root"}},
+    };
+    return cases;
+}
+
+// Runs the built checker on a medium.
+struct CheckerRun {
+    CheckerRun(const QStringList& arguments) {
+        QProcess process;
+        process.start(PELLOMIRE_CHECK_BINARY, arguments);
+        if (!process.waitForFinished(60000)) QFAIL("the checker did not finish");
+        status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        err = QString::fromUtf8(process.readAllStandardError());
+    }
+    int status = -1;
+    QStringList out;
+    QString err;
+};
+
+QImage Grab(const Medium& medium) {
+    testsupport::TestRun run(medium.root, medium.root);
+    run.LoadAndShow();
+    if (run.Ended()) return {};
+    QCoreApplication::processEvents();
+    return run.m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class MediumCheckTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void findings_data();
+    void findings();
+    void finding_lines_data();
+    void finding_lines();
+    void exit_status_data();
+    void exit_status();
+    void preview_shows_the_window_of_the_medium();
+
+private:
+    std::unique_ptr<OpenerOnPath> opener_;
+};
+
+void MediumCheckTest::initTestCase() {
+    testsupport::PrepareFonts();
+    opener_ = std::make_unique<OpenerOnPath>();
+}
+
+void MediumCheckTest::findings_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < Cases().size(); ++i) QTest::newRow(Cases()[i].name) << static_cast<int>(i);
+}
+
+void MediumCheckTest::findings() {
+    QFETCH(int, index);
+    const Case& c = Cases()[index];
+    Medium medium;
+    c.make(medium);
+    if (medium.writeSetup) medium.File("autorun.inf", medium.SetupText());
+
+    const pellomire::MediumReport report = pellomire::CheckMedium(medium.root);
+    QStringList all;
+    for (const Finding& finding : report.findings) all << QString::fromStdString(pellomire::FindingLine(finding));
+    const QString listing = all.join('\n');
+    QVERIFY2(report.menuStarts == c.starts, qPrintable(listing));
+    QVERIFY2(report.findings.size() == static_cast<std::size_t>(c.findings.size()), qPrintable(listing));
+    for (int i = 0; i < c.findings.size(); ++i) {
+        const QStringList expected =
+            QString(c.findings[i]).replace("BASE", QString::fromStdString(medium.base)).split(" | ");
+        QCOMPARE(expected.size(), 3);
+        const Finding& finding = report.findings[static_cast<std::size_t>(i)];
+        QCOMPARE(Place(finding, medium.base), expected[0]);
+        QVERIFY2(QString::fromStdString(finding.what).contains(expected[1]), finding.what.c_str());
+        QVERIFY2(QString::fromStdString(finding.advice).contains(expected[2]), finding.advice.c_str());
+    }
+}
+
+void MediumCheckTest::finding_lines_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("advice");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("error at a line") << true << 9 << "a title line is short" << "Write more"
+                                     << "/m/autorun.inf:9: error: a title line is short. Write more";
+    QTest::newRow("warning about a file") << false << 0 << "Help.dat is empty" << "Write the help text"
+                                          << "/m/autorun.inf: warning: Help.dat is empty. Write the help text";
+    QTest::newRow("without advice") << true << 3 << "it fails" << ""
+                                    << "/m/autorun.inf:3: error: it fails";
+    QTest::newRow("what ends its sentence") << false << 2 << "it fails." << "Mend it"
+                                            << "/m/autorun.inf:2: warning: it fails. Mend it";
+}
+
+void MediumCheckTest::finding_lines() {
+    QFETCH(bool, error);
+    QFETCH(int, line);
+    QFETCH(QString, what);
+    QFETCH(QString, advice);
+    QFETCH(QString, expected);
+    const Finding finding{error ? Finding::Severity::Error : Finding::Severity::Warning, "/m/autorun.inf", line,
+                          what.toStdString(), advice.toStdString()};
+    QCOMPARE(QString::fromStdString(pellomire::FindingLine(finding)), expected);
+}
+
+void MediumCheckTest::exit_status_data() {
+    QTest::addColumn<QStringList>("arguments");  // MEDIUM stands for the medium's folder
+    QTest::addColumn<QByteArray>("setupLine");   // replaces line 8 of autorun.inf when not empty
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("finding");   // how the one finding's line begins; empty when there is none
+    QTest::addColumn<QString>("summary");   // the last line of the standard output; empty when there is none
+    QTest::addColumn<QString>("message");   // words of the standard error; empty when the checker writes none
+    QTest::newRow("menu starts") << QStringList{"MEDIUM"} << QByteArray() << 0 << "" << "the menu will start" << "";
+    QTest::newRow("menu starts, with a warning")
+        << QStringList{"MEDIUM"} << QByteArray("Title=T\x81wo;") << 0 << "MEDIUM/autorun.inf:8: warning: "
+        << "the menu will start (1 warning)" << "";
+    QTest::newRow("menu does not start") << QStringList{"MEDIUM"} << QByteArray("Word") << 1
+                                         << "MEDIUM/autorun.inf:8: error: " << "the menu will not start (1 error)"
+                                         << "";
+    QTest::newRow("no medium") << QStringList{} << QByteArray() << 2 << "" << "" << "usage: pellomire-check";
+    QTest::newRow("medium that is no folder") << QStringList{"MEDIUM/autorun.inf"} << QByteArray() << 2 << "" << ""
+                                              << "is not a folder";
+    QTest::newRow("unknown option") << QStringList{"--fast", "MEDIUM"} << QByteArray() << 2 << "" << ""
+                                    << "unknown option --fast";
+    QTest::newRow("two media") << QStringList{"MEDIUM", "MEDIUM"} << QByteArray() << 2 << "" << "" << "one medium";
+    QTest::newRow("preview without its file") << QStringList{"MEDIUM", "--preview"} << QByteArray() << 2 << "" << ""
+                                              << "--preview needs";
+    QTest::newRow("preview that cannot be written")
+        << QStringList{"--preview", "MEDIUM/none/p.png", "MEDIUM"} << QByteArray() << 2 << ""
+        << "the menu will start" << "cannot be written";
+}
+
+void MediumCheckTest::exit_status() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, setupLine);
+    QFETCH(int, status);
+    QFETCH(QString, finding);
+    QFETCH(QString, summary);
+    QFETCH(QString, message);
+    Medium medium;
+    if (!setupLine.isEmpty()) medium.setup[4] = setupLine.toStdString();
+    medium.File("autorun.inf", medium.SetupText());
+    const QString root = QString::fromStdString(medium.root);
+    arguments.replaceInStrings("MEDIUM", root);
+
+    const CheckerRun run(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out.size(), (finding.isEmpty() ? 0 : 1) + (summary.isEmpty() ? 0 : 1));
+    if (!finding.isEmpty())
+        QVERIFY2(run.out.first().startsWith(finding.replace("MEDIUM", root)), qPrintable(run.out.first()));
+    if (!summary.isEmpty()) QCOMPARE(run.out.last(), summary);
+    if (message.isEmpty())
+        QVERIFY2(!run.err.contains("pellomire-check"), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+void MediumCheckTest::preview_shows_the_window_of_the_medium() {
+    Medium medium;
+    medium.File("autorun.inf", medium.SetupText());
+    Medium other;
+    other.setup[4] = "Title=Another program;";
+    other.File("autorun.inf", other.SetupText());
+    const QString picture = QString::fromStdString(medium.base + "/preview.png");
+
+    const CheckerRun run({"--preview", picture, QString::fromStdString(medium.root)});
+    QCOMPARE(run.status, 0);
+    const QImage preview = QImage(picture).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!preview.isNull());
+
+    const QImage window = Grab(medium);
+    QCOMPARE(preview.size(), window.size());
+    QVERIFY(preview == window);
+    // Another title shows in other pixels: the comparison sees the list.
+    QVERIFY(Grab(other) != preview);
+}
+
+QTEST_MAIN(MediumCheckTest)
+#include "medium_check_test.moc"
