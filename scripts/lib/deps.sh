@@ -15,19 +15,43 @@ PELLOMIRE_BUILD_PACKAGES=(
 # its cookie, window lookup and input (xdotool), window geometry and properties
 # and message boxes (x11-utils: xwininfo, xprop, xmessage), screenshots and their
 # statistics (imagemagick), a window manager for the tests that need one
-# (openbox), a private bus for the power requests (dbus), and the keyboard
-# library of Qt's X11 platform.
+# (openbox), a private bus for the power requests (dbus), the keyboard
+# library of Qt's X11 platform; for the self-contained medium what making it
+# needs (below), unshare and mount, which hide the system's Qt from the menu in
+# a private mount namespace, and a headless Wayland compositor (weston).
 PELLOMIRE_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     openbox dbus libxkbcommon-x11-0
+    xorriso qt6-wayland binutils util-linux mount weston
+)
+
+# The hardening checks of scripts/test and scripts/fuzz: clang with libFuzzer
+# and the sanitizer runtimes, llvm-symbolizer for the sanitizers' stack traces,
+# and Valgrind's memcheck (with the C library's symbols it needs).
+PELLOMIRE_HARDENING_PACKAGES=(
+    clang libclang-rt-14-dev llvm
+    valgrind libc6-dbg
 )
 
 # The demo medium's programs show their message with xmessage.
 PELLOMIRE_DEMO_PACKAGES=(x11-utils)
 
+# Making a self-contained medium (scripts/make-medium): readelf and strip, the
+# Wayland platform plugins that it bundles, and xorriso for the disc image.
+PELLOMIRE_MEDIUM_PACKAGES=(binutils qt6-wayland xorriso)
+
 # Running the demo without a display: a private X server, waiting for the
 # window and taking its screenshot.
 PELLOMIRE_HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+
+# The benchmarks (scripts/bench): a private X server and session bus, the xcb
+# libraries of the probe that watches the window (damage for its frames, xtest
+# for its input), and a read-only medium on a loop device (e2fsprogs, mount).
+PELLOMIRE_BENCH_PACKAGES=(
+    xvfb xauth dbus
+    libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
+    e2fsprogs mount
+)
 
 # Set once the package lists have been refreshed by this shell.
 pellomire_apt_updated=${pellomire_apt_updated:-0}

@@ -1,0 +1,138 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034  # the lists are read by the sourcing scripts
+# What scripts/make-medium bundles with Pellomire on a medium, and what it
+# expects from the desktop instead. docs/bundling.md gives the reasons at more
+# length. Sourced by scripts/make-medium and the medium's end-to-end test.
+
+# The bundle's folder below the medium's root. Hidden in file managers, so the
+# medium shows the author's files and the program; named after the program, so
+# it clashes with no folder of the author's and says whose it is. The
+# libraries lie in lib/ inside it, the Qt plugins in Qt's folders by kind
+# (platforms/, imageformats/, ...) directly in it.
+PELLOMIRE_BUNDLE_DIR=.pellomire
+
+# Where the bundled QtCore looks for its plugins: the bundle, through the
+# program's current folder, which the launcher makes the medium's root. So the
+# bundled Qt finds the bundled plugins wherever the medium is mounted, and
+# never the plugins of another Qt on the desktop; and no variable like
+# QT_PLUGIN_PATH is needed, which the programs started from the menu would
+# inherit.
+PELLOMIRE_BUNDLE_QT_PLUGINS=/proc/self/cwd/$PELLOMIRE_BUNDLE_DIR
+
+# The Qt plugins the program loads, below Qt's plugin folder: the X11 platform
+# (also XWayland) and the image formats of the menu's pictures (JPEG and ICO;
+# BMP is built into QtGui). Required.
+PELLOMIRE_BUNDLED_PLUGINS=(
+    platforms/libqxcb.so
+    imageformats/libqjpeg.so
+    imageformats/libqico.so
+)
+
+# The Wayland platform, for a desktop without XWayland: the platform, the shell
+# integration that gives windows on current compositors (xdg-shell), and the
+# client-side title bars of the message boxes where the compositor draws none.
+# Bundled when the build machine has them (Debian: qt6-wayland), about 1 MB.
+PELLOMIRE_BUNDLED_WAYLAND_PLUGINS=(
+    platforms/libqwayland-generic.so
+    wayland-shell-integration/libxdg-shell.so
+    wayland-decoration-client/libbradient.so
+)
+
+# Libraries that the medium expects from the desktop (shell patterns of their
+# names); every other library that the program or its plugins need is bundled.
+PELLOMIRE_DESKTOP_LIBS=(
+    # The C library and its loader: the program and every bundled library are
+    # built for them, and the loader that starts the program is the desktop's.
+    'ld-linux*.so.*' 'ld64.so.*' 'linux-vdso.so.*' 'libc.so.*' 'libm.so.*'
+    'libdl.so.*' 'libpthread.so.*' 'librt.so.*' 'libresolv.so.*' 'libutil.so.*'
+    # GCC's runtime: a desktop's copy is as new as its graphics drivers need,
+    # and an older bundled copy would break those drivers in our process.
+    'libstdc++.so.*' 'libgcc_s.so.*'
+    # OpenGL and EGL: they must be the desktop's, matching its graphics drivers.
+    'libGL.so.*' 'libEGL.so.*' 'libGLX.so.*' 'libOpenGL.so.*' 'libGLdispatch.so.*'
+    'libGLESv2.so.*' 'libgbm.so.*' 'libdrm.so.*'
+    # The X11 client libraries, and the XCB libraries that Mesa and cairo bring
+    # to every X11 desktop (also one with XWayland). The other XCB libraries,
+    # which only toolkits like Qt use, are bundled.
+    'libX11.so.*' 'libX11-xcb.so.*' 'libXau.so.*' 'libXdmcp.so.*' 'libXext.so.*'
+    'libXrender.so.*' 'libXfixes.so.*' 'libXcursor.so.*' 'libXi.so.*' 'libXrandr.so.*'
+    'libICE.so.*' 'libSM.so.*' 'libxcb.so.*' 'libxcb-render.so.*' 'libxcb-shm.so.*'
+    'libxcb-randr.so.*' 'libxcb-sync.so.*' 'libxcb-xfixes.so.*' 'libxcb-present.so.*'
+    'libxcb-dri2.so.*' 'libxcb-dri3.so.*' 'libxcb-glx.so.*'
+    # Wayland's client libraries and the keyboard library: every Wayland
+    # compositor and GTK use them.
+    'libwayland-client.so.*' 'libwayland-cursor.so.*' 'libwayland-egl.so.*'
+    'libxkbcommon.so.*'
+    # Fonts and text: fontconfig must be the desktop's, to read its own
+    # configuration, and the desktop's toolkits all use the rest.
+    'libfontconfig.so.*' 'libfreetype.so.*' 'libharfbuzz.so.*' 'libgraphite2.so.*'
+    'libpng16.so.*' 'libz.so.*' 'libexpat.so.*' 'libbrotli*.so.*' 'libbz2.so.*'
+    # GLib, D-Bus and systemd's libraries, which the desktop itself runs on;
+    # the graphics drivers use zstd too, and must not get an older copy.
+    'libglib-2.0.so.*' 'libgthread-2.0.so.*' 'libpcre2-8.so.*' 'libffi.so.*'
+    'libdbus-1.so.*' 'libsystemd.so.*' 'libudev.so.*' 'libcap.so.*' 'libgcrypt.so.*'
+    'libgpg-error.so.*' 'liblz4.so.*' 'liblzma.so.*' 'libzstd.so.*'
+    # What the X11 libraries need.
+    'libbsd.so.*' 'libmd.so.*' 'libuuid.so.*'
+)
+
+# bundle_is_desktop_lib NAME: whether the library NAME (a file name such as
+# libc.so.6) is one that the medium expects from the desktop.
+bundle_is_desktop_lib() {
+    local pattern
+    for pattern in "${PELLOMIRE_DESKTOP_LIBS[@]}"; do
+        # shellcheck disable=SC2053  # the pattern is a pattern
+        [[ $1 == $pattern ]] && return 0
+    done
+    return 1
+}
+
+# bundle_needed LOADER [--library-path DIRS] FILE: prints what the dynamic
+# loader resolves for FILE, one "NAME PATH" a line (the loader itself and the
+# vDSO left out). Fails, saying why on standard error, when a library or a
+# symbol version that FILE needs is not found.
+bundle_needed() {
+    local loader=$1 listing line name path
+    shift
+    if ! listing=$("$loader" --list "$@" 2>&1) || [[ $listing == *"not found"* ]]; then
+        echo "cannot resolve the libraries of ${*: -1}:" >&2
+        grep -e 'not found' -e 'error' <<<"$listing" | sed 's/^[[:space:]]*/    /' >&2
+        return 1
+    fi
+    while IFS= read -r line; do
+        [[ $line == *" => "* ]] || continue
+        name=${line%% => *}
+        name=${name//[[:space:]]/}
+        path=${line#* => }
+        path=${path% (0x*}
+        printf '%s %s\n' "$name" "$path"
+    done <<<"$listing"
+}
+
+# bundle_qt_prefix LIBQT6CORE: prints the installation prefix compiled into
+# QtCore (the value of its "qt_prfxpath=" string).
+bundle_qt_prefix() {
+    LC_ALL=C grep -a -o -m 1 'qt_prfxpath=[^[:cntrl:]]*' "$1" | head -n 1 | cut -d= -f2-
+}
+
+# bundle_set_qt_plugins LIBQT6CORE OLD NEW: writes NEW into the copy of
+# QtCore in place of OLD, its plugin folder relative to its prefix. Qt keeps
+# its folders in a table of strings ended by zero bytes whose lengths are fixed
+# when Qt is built, so NEW may not be longer, and is padded with final slashes
+# to OLD's length; an absolute folder there is used as it is. The rest of the
+# file stays as it was.
+bundle_set_qt_plugins() {
+    local lib=$1 old=$2 new=$3 offsets LC_ALL=C
+    if ((${#new} > ${#old})); then
+        echo "$lib: the plugin folder $new is longer than Qt's field for it (${#old} bytes: $old)" >&2
+        return 1
+    fi
+    while ((${#new} < ${#old})); do new+=/; done
+    offsets=$(grep -o -b -a -P "\x00\Q$old\E\x00" "$lib" | cut -d: -f1)
+    if [[ -z $offsets || $offsets == *$'\n'* ]]; then
+        echo "$lib: no single string $old to write the plugin folder into" >&2
+        return 1
+    fi
+    printf '%s' "$new" | dd of="$lib" bs=1 seek=$((offsets + 1)) conv=notrunc status=none
+    (($(grep -c -a -P "\x00\Q$new\E\x00" "$lib") == 1))
+}

@@ -1,0 +1,370 @@
+#!/usr/bin/env bash
+# End to end: the self-contained medium that scripts/make-medium makes of the
+# demo medium. Its autorun.sh starts the menu on the system's Qt where that
+# serves (no library from the medium is loaded then), and on the bundled
+# libraries where the system's Qt is hidden (in a private mount namespace),
+# lacks its plugins, or is older than the program's; also from a copy without
+# execute bits, and from the trees of the ISO image. Each run must map the
+# menu's window, with its pictures, on a private X server, or show them on a
+# headless Wayland compositor (weston) for a desktop without X.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR/../..
+source "$PELLOMIRE_SOURCE/scripts/lib/bundle.sh"
+e2e_begin
+
+shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
+mkdir -p "$shots"
+if [[ ! -x $PELLOMIRE_BINARY ]]; then
+    e2e_fail "no program at $PELLOMIRE_BINARY"
+    e2e_finish
+fi
+
+map_wait=30
+exit_wait=15
+system_libs=/usr/lib/x86_64-linux-gnu
+launcher=$PELLOMIRE_SOURCE/scripts/launcher/autorun.sh
+
+# --- making the medium ----------------------------------------------------
+
+# A mount point's name may have a blank.
+disc="$E2E_TMP/Demo Disc"
+iso=$E2E_TMP/demo.iso
+bundle=$disc/$PELLOMIRE_BUNDLE_DIR
+if ! "$PELLOMIRE_SOURCE/scripts/make-medium" --binary "$PELLOMIRE_BINARY" --iso "$iso" \
+    "$PELLOMIRE_SOURCE/demo/medium" "$disc" >"$E2E_TMP/make.out" 2>&1; then
+    e2e_fail "make-medium makes the demo medium:"
+    sed 's/^/    /' "$E2E_TMP/make.out"
+    e2e_finish
+fi
+e2e_pass "make-medium makes the demo medium ($(grep -o 'bundled libraries and plugins: [^;]*' "$E2E_TMP/make.out"))"
+
+for name in autorun.sh autorun.inf pellomire Help.dat Info.txt; do
+    e2e_assert "the medium's root holds $name" test -f "$disc/$name"
+done
+e2e_assert "the demo medium's autorun.sh is the launcher" cmp -s "$launcher" "$PELLOMIRE_SOURCE/demo/medium/autorun.sh"
+# The installed launcher is the template with the two bundle lines filled in.
+e2e_assert_eq "$(grep -v -e '^bundle_loader=' -e '^bundle_libs=' "$launcher")" \
+    "$(grep -v -e '^bundle_loader=' -e '^bundle_libs=' "$disc/autorun.sh")" \
+    "the medium's autorun.sh is the launcher but for its bundle lines"
+e2e_assert_eq "bundle_libs=$PELLOMIRE_BUNDLE_DIR/lib" "$(grep '^bundle_libs=' "$disc/autorun.sh")" \
+    "the launcher names the bundled libraries"
+loader=$(sed -n 's/^bundle_loader=//p' "$disc/autorun.sh")
+e2e_assert "the launcher names the program's dynamic loader ($loader)" test -x "$loader"
+e2e_assert_eq 0 "$(readelf -S -W "$disc/pellomire" | grep -c '\.debug_')" \
+    "the program on the medium has no debugging sections ($(stat -c %s "$disc/pellomire") bytes)"
+for file in lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 lib/libQt6DBus.so.6 \
+    lib/libQt6XcbQpa.so.6 lib/libicuuc.so.72 \
+    "${PELLOMIRE_BUNDLED_PLUGINS[@]}" "${PELLOMIRE_BUNDLED_WAYLAND_PLUGINS[@]}"; do
+    e2e_assert "the bundle holds $file" test -f "$bundle/$file"
+done
+e2e_assert_eq "" "$(find "$bundle" -type l)" "the bundle holds no symbolic links (Joliet has none)"
+e2e_assert_eq "" "$(find "$bundle/lib" -type f -exec basename {} \; | while read -r n; do
+    bundle_is_desktop_lib "$n" && echo "$n"; done)" "the bundle holds none of the desktop's libraries"
+e2e_assert "the bundle lists what it holds" grep -q 'libQt6Core.so.6' "$bundle/README.txt"
+
+# --- the trees to start from ----------------------------------------------
+
+# A copy without any execute bit, as a medium mounted without them.
+plain=$E2E_TMP/plain
+cp -a "$disc" "$plain"
+find "$plain" -type f -exec chmod a-x {} +
+
+# The image: the names in its root, in the Rock Ridge and in the Joliet tree,
+# and both trees extracted as a computer would read the disc (without iso9660
+# in this kernel, xorriso reads them).
+for tree in rr joliet; do
+    read_fs=any
+    [[ $tree == rr ]] || read_fs=norock
+    listing=$(xorriso -read_fs "$read_fs" -indev "$iso" -ls / 2>/dev/null | tr -d "'") || listing=
+    for name in autorun.sh autorun.inf pellomire "$PELLOMIRE_BUNDLE_DIR"; do
+        if grep -qxF "$name" <<<"$listing"; then
+            e2e_pass "the image's $tree root holds $name"
+        else
+            e2e_fail "the image's $tree root holds $name; it holds: $(tr '\n' ' ' <<<"$listing")"
+        fi
+    done
+    xorriso -read_fs "$read_fs" -osirrox on -indev "$iso" -extract / "$E2E_TMP/iso-$tree" >/dev/null 2>&1 ||
+        e2e_fail "xorriso extracts the image's $tree tree"
+    chmod -R u+w "$E2E_TMP/iso-$tree" 2>/dev/null || true
+done
+modes=$(xorriso -indev "$iso" -lsl /pellomire /autorun.sh 2>/dev/null | awk '{ print $1 }' | tr '\n' ' ')
+e2e_assert_eq "-r-xr-xr-x -r-xr-xr-x " "$modes" "the image's Rock Ridge tree has the program and the launcher executable"
+
+# --- hiding the system's Qt -----------------------------------------------
+
+# A private mount namespace in which the system's library folder shows
+# everything but Qt, its plugins and what the medium bundles: a folder of
+# links to the real entries is mounted over it, the real folder is mounted
+# aside for the links to point to.
+aside=$E2E_TMP/system-libs
+# make_hidden FOLDER [PATTERN...]: fills FOLDER with links to the entries of
+# the system's library folder whose names match none of the patterns.
+make_hidden() {
+    local folder=$1 entry name pattern
+    shift
+    mkdir -p "$folder"
+    for entry in "$system_libs"/*; do
+        name=${entry##*/}
+        for pattern in "$@"; do
+            # shellcheck disable=SC2053  # the pattern is a pattern
+            [[ $name == $pattern ]] && continue 2
+        done
+        ln -s "$aside/$name" "$folder/$name"
+    done
+}
+declare -a bundled_names=()
+for file in "$bundle"/lib/*; do
+    name=${file##*/}
+    bundled_names+=("${name%%.so*}.so*")
+done
+no_qt=$E2E_TMP/hide-qt
+make_hidden "$no_qt" 'libQt6*' qt6 "${bundled_names[@]}"
+no_plugins=$E2E_TMP/hide-plugins
+make_hidden "$no_plugins" qt6
+mkdir -p "$aside"
+
+# $hidden FOLDER CMD [ARG...]: runs the command with FOLDER as the system's
+# library folder, in a mount namespace of its own. A script, for e2e_start.
+hidden=$E2E_TMP/hidden
+{
+    echo '#!/usr/bin/env bash'
+    printf 'system=%q aside=%q\n' "$system_libs" "$aside"
+    # shellcheck disable=SC2016  # expanded by the script
+    echo 'exec unshare --mount --propagation private sh -c '\''mount --bind "$1" "$2" && mount --bind "$3" "$1" && shift 3 && exec "$@"'\'' sh "$system" "$aside" "$@"'
+} >"$hidden"
+chmod 755 "$hidden"
+namespaces=0
+if "$hidden" "$no_qt" true 2>/dev/null; then
+    namespaces=1
+    # The loader either lists the libraries it misses or stops at the first.
+    listing=$("$hidden" "$no_qt" "$loader" --list "$disc/pellomire" 2>&1) || true
+    if [[ $listing =~ libQt6[A-Za-z]*\.so\.6(" => not found"|": cannot open shared object file") &&
+        ! $listing =~ libQt6[A-Za-z]*\.so\.6\ =\>\ / ]]; then
+        e2e_pass "in the namespace the system has no Qt: the loader finds none of the program's Qt libraries"
+    else
+        e2e_fail "in the namespace the system has no Qt; the loader finds:"
+        printf '%s\n' "$listing" | sed 's/^/    /'
+    fi
+else
+    echo "SKIP: no private mount namespace here (unshare --mount needs root); the runs with the system's Qt hidden are left out"
+fi
+
+# A QtCore older than the program's: Qt marks each minor release in its symbol
+# versions, and this one stops at 6.3.
+old_qt=$E2E_TMP/old-qt
+mkdir -p "$old_qt"
+printf 'Qt_6 { *; };\nQt_6.0 { } Qt_6;\nQt_6.3 { } Qt_6.0;\n' >"$old_qt/versions"
+echo 'int qt_stand_in;' >"$old_qt/core.c"
+g++ -x c -shared -fPIC -Wl,--version-script="$old_qt/versions" -Wl,-soname,libQt6Core.so.6 \
+    -o "$old_qt/libQt6Core.so.6" "$old_qt/core.c"
+
+# --- the runs -------------------------------------------------------------
+
+e2e_start_xvfb 1024x768x24
+
+# mapped_files PID: the files the process has mapped, one a line.
+# A path is the rest of a line from its first "/" on (it may have blanks).
+mapped_files() { sed -n 's|^[^/]*\(/.*\)$|\1|p' "/proc/$1/maps" | sort -u; }
+
+# check_run NAME ROOT FROM QT WRAPPER...: starts the launcher ROOT/autorun.sh
+# through WRAPPER (env with variables, or $hidden FOLDER), from the folder FROM
+# ("root": as ./autorun.sh in ROOT when it is executable, else as sh
+# autorun.sh there; anything else: sh with the launcher's full path from
+# there). The menu must map its window with its pictures, run in ROOT, load its
+# Qt from QT (system: nothing from the medium but the program; medium: Qt and
+# its plugins from the bundle and nothing from the system's Qt), and end on
+# Esc.
+check_run() {
+    local name=$1 root=$2 from=$3 qt=$4 err=$E2E_TMP/$1.err pid id spread files cwd exe real
+    shift 4
+    local -a start
+    # Maps and links name files by their real paths.
+    real=$(cd "$root" && pwd -P)
+    if [[ $from == root ]]; then
+        from=$root
+        if [[ -x $root/autorun.sh ]]; then start=(./autorun.sh); else start=(sh autorun.sh); fi
+    else
+        start=(sh "$root/autorun.sh")
+    fi
+    e2e_start "$from" "$E2E_TMP/$name.out" "$err" "$@" "${start[@]}"
+    pid=$E2E_PID
+    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
+        e2e_fail "$name: the window maps; standard error:"
+        sed 's/^/    /' "$err"
+        e2e_stop "$pid"
+        return 0
+    fi
+    e2e_pass "$name: the window maps"
+    if spread=$(e2e_wait_picture "$id" "$shots/medium-$name.png" 0.01 10); then
+        e2e_pass "$name: the window shows its pictures (spread $spread)"
+    else
+        e2e_fail "$name: the window shows its pictures (spread $spread, $shots/medium-$name.png)"
+    fi
+
+    files=$(mapped_files "$pid")
+    cwd=$(readlink "/proc/$pid/cwd")
+    exe=$(readlink "/proc/$pid/exe")
+    e2e_assert_eq "$real" "$cwd" "$name: the menu runs in the medium's root"
+    if [[ $qt == system ]]; then
+        e2e_assert_eq "" "$(grep -F "$real/" <<<"$files" | grep -v -x -F "$real/pellomire")" \
+            "$name: no library is loaded from the medium"
+        e2e_assert "$name: the system's QtCore is loaded" grep -q "^$system_libs/libQt6Core\.so" <<<"$files"
+    else
+        for file in lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/libicudata.so.72 \
+            platforms/libqxcb.so imageformats/libqjpeg.so; do
+            e2e_assert "$name: the bundled $file is loaded" grep -q -x -F "$real/$PELLOMIRE_BUNDLE_DIR/$file" <<<"$files"
+        done
+        e2e_assert_eq "" "$(grep -v -F "$real/" <<<"$files" | grep -e '/libQt6' -e '/qt6/plugins/')" \
+            "$name: nothing of the system's Qt is loaded"
+    fi
+    if [[ -x $root/pellomire ]] && [[ $qt == system ]]; then
+        e2e_assert_eq "$real/pellomire" "$exe" "$name: the program runs as itself"
+    else
+        e2e_assert "$name: the program runs through the dynamic loader ($exe)" test "${exe##*/}" = "${loader##*/}"
+    fi
+
+    e2e_key "$id" Escape
+    if e2e_wait_exit "$pid" "$exit_wait"; then
+        e2e_assert_eq 0 "$E2E_STATUS" "$name: Esc ends the menu with status 0"
+    else
+        e2e_fail "$name: Esc ends the menu"
+    fi
+    e2e_stop "$pid"
+}
+
+# name                      root              started from  Qt      wrapper
+check_run system-exec       "$disc"           root          system  env
+check_run system-plain      "$plain"          "$E2E_TMP"    system  env
+check_run old-qt            "$plain"          root          medium  env LD_LIBRARY_PATH="$old_qt"
+check_run forced-bundled    "$disc"           root          medium  env PELLOMIRE_QT=bundled
+check_run image-rr          "$E2E_TMP/iso-rr" root          system  env
+if ((namespaces)); then
+    check_run hidden-plain  "$plain"          root          medium  "$hidden" "$no_qt"
+    check_run hidden-exec   "$disc"           "$E2E_TMP"    medium  "$hidden" "$no_qt"
+    check_run no-plugins    "$plain"          root          medium  "$hidden" "$no_plugins"
+    check_run image-joliet  "$E2E_TMP/iso-joliet" root      medium  "$hidden" "$no_qt"
+fi
+
+# --- what the launcher refuses ----------------------------------------------
+
+# check_refusal NAME ROOT MESSAGE WRAPPER...: sh ROOT/autorun.sh through
+# WRAPPER ends at once, with a status other than 0 and MESSAGE on standard
+# error, without a window.
+check_refusal() {
+    local name=$1 root=$2 message=$3 err=$E2E_TMP/$1.err status=0
+    shift 3
+    (cd "$E2E_TMP" && timeout 20 "$@" sh "$root/autorun.sh") </dev/null >/dev/null 2>"$err" || status=$?
+    if ((status != 0 && status != 124)) && grep -q -F "$message" "$err"; then
+        e2e_pass "$name: the launcher ends with status $status and says '$message'"
+    else
+        e2e_fail "$name: the launcher ends with a status other than 0 (got $status) and says '$message'; it says:"
+        sed 's/^/    /' "$err"
+    fi
+}
+
+# A medium without bundled libraries, and a folder without the program.
+unbundled=$E2E_TMP/unbundled
+e2e_stage_medium "$unbundled"
+empty=$E2E_TMP/empty
+mkdir -p "$empty"
+cp "$launcher" "$empty/autorun.sh"
+check_refusal no-bundle "$unbundled" "this medium has no bundled libraries" env PELLOMIRE_QT=bundled
+check_refusal no-program "$empty" "no program pellomire in $empty" env
+if ((namespaces)); then
+    # Told to use the system's Qt where there is none, the loader says so.
+    check_refusal forced-system "$plain" "libQt6" "$hidden" "$no_qt" env PELLOMIRE_QT=system
+fi
+
+# --- Wayland --------------------------------------------------------------
+
+# A desktop with Wayland alone: a headless weston that renders (pixman) and
+# takes screenshots (--debug allows its screenshooter), no X server for the
+# menu. Its window must show the same titles as on X11: as many pixels of the
+# title colour as the window of the first run above.
+title_colour=32,84,80
+reference=$shots/medium-system-exec.png
+wayland=$E2E_TMP/wayland
+mkdir -m 700 "$wayland"
+XDG_RUNTIME_DIR=$wayland weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 \
+    --no-config --idle-time=0 --debug --socket=pellomire-test </dev/null >"$E2E_TMP/weston.log" 2>&1 &
+weston_pid=$!
+e2e_on_exit e2e_stop "$weston_pid"
+for ((i = 0; i < 150; i++)); do
+    if [[ -S $wayland/pellomire-test ]] || ! kill -0 "$weston_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+# The menu's environment on weston: no X server, Qt's own choice of platform.
+wayland_env=(env -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$wayland" WAYLAND_DISPLAY=pellomire-test)
+
+# colour_pixels FILE R,G,B: how many pixels of the image have exactly that
+# colour (as e2e_colour_count, fast enough for a whole screen).
+colour_pixels() {
+    convert "$1" -alpha off -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+        -format '%[fx:round(mean * w * h)]' info:
+}
+
+# wayland_shot FILE: saves a screenshot of weston's screen as FILE.
+wayland_shot() {
+    local dir=$E2E_TMP/wayland-shots
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && XDG_RUNTIME_DIR=$wayland WAYLAND_DISPLAY=pellomire-test timeout 10 weston-screenshooter) >/dev/null 2>&1 &&
+        mv "$dir"/*.png "$1" 2>/dev/null
+}
+
+# check_wayland NAME QT WRAPPER...: as check_run, for the launcher started as
+# sh autorun.sh in the root of the medium with execute bits, on weston.
+check_wayland() {
+    local name=$1 qt=$2 err=$E2E_TMP/$1.err shot=$shots/medium-$1.png pid want count=none files end
+    shift 2
+    want=$(colour_pixels "$reference" "$title_colour")
+    e2e_start "$disc" "$E2E_TMP/$name.out" "$err" "$@" "${wayland_env[@]}" sh autorun.sh
+    pid=$E2E_PID
+    end=$((SECONDS + map_wait))
+    while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do
+        if wayland_shot "$shot"; then
+            count=$(colour_pixels "$shot" "$title_colour")
+            ((count != want)) || break
+        fi
+        sleep 0.2
+    done
+    if [[ $count == "$want" ]]; then
+        e2e_pass "$name: weston shows the menu's titles ($count pixels of their colour, as on X11; $shot)"
+    else
+        e2e_fail "$name: weston shows the menu's titles: $count pixels of their colour, $want on X11 ($shot); standard error:"
+        sed 's/^/    /' "$err"
+        e2e_stop "$pid"
+        return 0
+    fi
+    files=$(mapped_files "$pid")
+    if [[ $qt == system ]]; then
+        e2e_assert_eq "" "$(grep -F "$disc/" <<<"$files" | grep -v -x -F "$disc/pellomire")" \
+            "$name: no library is loaded from the medium"
+        e2e_assert "$name: the system's Wayland platform is loaded" grep -q "^$system_libs/qt6/plugins/platforms/libqwayland" <<<"$files"
+    else
+        for file in lib/libQt6Core.so.6 lib/libQt6WaylandClient.so.6 platforms/libqwayland-generic.so \
+            wayland-shell-integration/libxdg-shell.so imageformats/libqjpeg.so; do
+            e2e_assert "$name: the bundled $file is loaded" grep -q -x -F "$disc/$PELLOMIRE_BUNDLE_DIR/$file" <<<"$files"
+        done
+        e2e_assert_eq "" "$(grep -v -F "$disc/" <<<"$files" | grep -e '/libQt6' -e '/qt6/plugins/')" \
+            "$name: nothing of the system's Qt is loaded"
+    fi
+    e2e_stop "$pid"
+}
+
+if [[ -S $wayland/pellomire-test ]]; then
+    check_wayland wayland-system system env
+    if ((namespaces)); then
+        check_wayland wayland-hidden medium "$hidden" "$no_qt"
+    else
+        check_wayland wayland-bundled medium env PELLOMIRE_QT=bundled
+    fi
+else
+    e2e_fail "weston starts on a headless output:"
+    sed 's/^/    /' "$E2E_TMP/weston.log"
+fi
+
+e2e_finish
