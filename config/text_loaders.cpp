@@ -1,5 +1,8 @@
 #include "config/text_loaders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/paths.h"
 
 namespace pellomire {
@@ -35,6 +38,10 @@ void LoadHelp(MainModule& m) {
         bar.SetEnabled(false);
         return;
     }
+    // A text so long that its overhang needs more than 32767 units of 105 twips
+    // scrolls in the smallest whole unit that fits, rather than overflowing.
+    const double overhang = static_cast<double>(label.Height()) - frame.Height();
+    m.HelpScrollUnit = static_cast<std::int16_t>(std::max<double>(m.HelpScrollUnit, std::ceil(overhang / 32767.0)));
     const float unit = m.HelpScrollUnit;
     bar.SetMax(label.Height() / unit - frame.Height() / unit);
     // The runtime keeps a large change of at least 1 for a text that is only a

@@ -1,10 +1,16 @@
 #include "application.h"
 
 #include <cstdlib>
+#include <thread>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QResource>
 
 #include "desktop_services.h"
 #include "form.h"
@@ -56,17 +62,64 @@ void ApplyDarkLook() {
     QApplication::setPalette(palette);
 }
 
+// Reading the system's font configuration (fontconfig) takes about as long as
+// connecting to the display, and the first frame waits for both: on a machine
+// with more than one processor a thread reads it while Qt starts, and Qt then
+// finds it read. The thread keeps off the processor it was started from, where
+// the scheduler would otherwise leave it to take turns with the main thread.
+// Qt's desktop platforms have fontconfig loaded already.
+class FontConfigurationReader {
+public:
+    FontConfigurationReader() {
+        cpu_set_t others;
+        CPU_ZERO(&others);
+        const int here = sched_getcpu();
+        if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0) return;
+        CPU_CLR(here, &others);
+        if (CPU_COUNT(&others) == 0) return;
+        using Init = int (*)();
+        const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
+        if (!init) return;
+        thread_ = std::thread(init);
+        pthread_setaffinity_np(thread_.native_handle(), sizeof others, &others);
+    }
+    ~FontConfigurationReader() { Wait(); }
+    void Wait() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+// A font compiled into the program. It is stored uncompressed, so it is used in
+// place: FreeType reads the tables it needs and nothing is copied.
+void AddProgramFont(const QString& path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+    } else {
+        QFontDatabase::addApplicationFont(path);
+    }
+}
+
 } // namespace
 
 void PrepareToolkit() {
     ApplyDarkLook();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+    // The runtime's default font is the application's: the text box lays out
+    // its first empty document with it, message boxes and menus show it, and
+    // no engine for the desktop's own font is made.
+    QApplication::setFont(FontOf(DefaultProperties(Kind::Form)));
     InstallAccessibility();
 }
 
 struct Application::Parts {
     Parts(int& argc, char** argv) : app(argc, argv), runtime(messageBoxes, errors, exit) {}
+    FontConfigurationReader fontConfiguration;  // first: it runs while the rest is made
     QApplication app;
     DesktopMessageBoxes messageBoxes;
     StandardError errors;
@@ -83,6 +136,7 @@ Application::Application(int& argc, char** argv, const std::string& name)
     : parts_(std::make_unique<Parts>(PrepareArguments(argc), argv)), argv0_(argc > 0 ? argv[0] : "") {
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    parts_->fontConfiguration.Wait();
     PrepareToolkit();
     parts_->runtime.SetProgramDirectory(ProgramDirectory(argv0_));
 }

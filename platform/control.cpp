@@ -1,5 +1,6 @@
 #include "control.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPalette>
 
@@ -37,6 +38,11 @@ void Control::UpdateGeometry() {
     widget_->setGeometry(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
+QWidget* Control::Widget() const {
+    if (kind_ == Kind::TextBox) form_.MakeEditor(const_cast<Control&>(*this));
+    return widget_;
+}
+
 bool Control::ReallyVisible() const {
     for (const Control* c = this; c != nullptr; c = c->container_)
         if (!c->p_.visible) return false;
@@ -45,6 +51,7 @@ bool Control::ReallyVisible() const {
 
 void Control::SetVisible(bool visible) {
     p_.visible = visible;
+    if (visible) form_.MakeEditor(*this);
     if (widget_) widget_->setVisible(visible);
     if (!visible) form_.RepairFocus();
 }
@@ -69,6 +76,11 @@ void Control::SetCaption(const std::string& caption) {
     p_.caption = caption;
     UpdateAutoSize();
     UpdateAppearance();
+    // A painted control's interface reads its name when asked (widgets.cpp).
+    if (dynamic_cast<PaintedWidget*>(widget_) && QAccessible::isActive()) {
+        QAccessibleEvent event(widget_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 const std::string& Control::Text() const {
@@ -90,13 +102,12 @@ void Control::SetFontSize(double points) {
 
 void Control::UpdateAutoSize() {
     if (kind_ != Kind::Label || !p_.autoSize || !p_.wordWrap) return;
-    // The label keeps its width and takes the height of its wrapped caption.
-    const QFontMetrics metrics(FontOf(p_));
-    const int widthPixels = PixelEdge(p_.left + p_.width) - PixelEdge(p_.left);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, widthPixels), 1 << 24),
-                                              LabelTextFlags(p_), DisplayText(p_.caption));
-    const int heightPixels = std::max(bounds.height(), metrics.height());
-    p_.height = static_cast<float>(heightPixels * TwipsPerPixel);
+    // The label keeps its width and takes the height of its wrapped caption,
+    // as the widget lays it out to paint it.
+    auto* painted = dynamic_cast<PaintedWidget*>(widget_);
+    if (!painted) return;
+    painted->Caption().Update(p_, PixelEdge(p_.left + p_.width) - PixelEdge(p_.left));
+    p_.height = static_cast<float>(painted->Caption().HeightPixels() * TwipsPerPixel);
     UpdateGeometry();
 }
 
@@ -114,8 +125,12 @@ void Control::UpdateAppearance() {
         box->setPalette(palette);
         box->setFont(FontOf(p_));
     }
-    const std::string& name = p_.accessibleName.empty() && kind_ == Kind::Label ? p_.caption : p_.accessibleName;
-    widget_->setAccessibleName(QString::fromStdString(name));
+    // The text box and the scroll bars carry their accessible name; Qt resolves
+    // the widget's accessible interface on every name it is given.
+    if (!dynamic_cast<PaintedWidget*>(widget_)) {
+        const QString accessibleName = QString::fromStdString(AccessibleNameOf(*this));
+        if (widget_->accessibleName() != accessibleName) widget_->setAccessibleName(accessibleName);
+    }
     widget_->update();
 }
 
@@ -125,7 +140,8 @@ void Control::SetContainer(Control& container) {
 
 void Control::SetTabStop(bool tabStop) {
     p_.tabStop = tabStop;
-    if (!widget_) return;
+    // A text box without its editor yet never takes the focus (Form::MakeEditor).
+    if (!widget_ || (kind_ == Kind::TextBox && !dynamic_cast<TextBoxWidget*>(widget_))) return;
     if (kind_ == Kind::TextBox || kind_ == Kind::VScrollBar)
         widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
@@ -138,6 +154,7 @@ void Control::SetFocus() {
     if (!widget_ || kind_ == Kind::Label || kind_ == Kind::Image) return;
     for (const Control* c = this; c != nullptr; c = c->container_)
         if (!c->p_.visible || !c->p_.enabled) return;
+    form_.MakeEditor(*this);
     widget_->setFocus(Qt::OtherFocusReason);
 }
 

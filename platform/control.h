@@ -123,8 +123,9 @@ public:
     void SetLargeChange(double value);
 
     const ControlProperties& Properties() const { return p_; }
-    // The widget that shows this control; for the runtime and for tests.
-    QWidget* Widget() const { return widget_; }
+    // The widget that shows this control; for the runtime and for tests. Asked
+    // for, a text box gets its editor (Form::MakeEditor).
+    QWidget* Widget() const;
     // Menu items: the items one level below this one, in menu order.
     const std::vector<Control*>& MenuItems() const { return menuItems_; }
     void AddMenuItem(Control& item) { menuItems_.push_back(&item); }

@@ -1,5 +1,6 @@
 #include "file_slot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,19 +17,24 @@ namespace {
 std::string SystemReason(int error) { return std::string(" (") + std::strerror(error) + ")"; }
 
 // The file's whole content; the files of a medium are small enough to hold.
-std::string ReadWhole(int fd, const std::string& path) {
+// Read straight into the string, in one piece when the size is known.
+std::string ReadWhole(int fd, const std::string& path, std::size_t expected) {
     std::string content;
-    char buffer[65536];
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count == 0) return content;
+        if (content.size() - used < 65536) content.resize(std::max(used + 65536, expected + 1));
+        const ssize_t count = read(fd, &content[used], content.size() - used);
+        if (count == 0) {
+            content.resize(used);
+            return content;
+        }
         if (count < 0) {
             if (errno == EINTR) continue;
             const int error = errno;
             close(fd);
             throw RuntimeError(path + ": cannot read the file" + SystemReason(error));
         }
-        content.append(buffer, static_cast<std::size_t>(count));
+        used += static_cast<std::size_t>(count);
     }
 }
 
@@ -43,11 +49,13 @@ void FileSlot::Open(const std::string& path) {
     const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw RuntimeError(resolved + ": cannot open the file" + SystemReason(errno));
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         close(fd);
         throw RuntimeError(resolved + ": the file is a folder");
     }
-    std::string content = ReadWhole(fd, resolved);
+    const std::size_t expected = known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    std::string content = ReadWhole(fd, resolved, expected);
     close(fd);
 
     content_ = std::move(content);

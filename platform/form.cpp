@@ -27,6 +27,22 @@ bool ReallyEnabled(const Control& control) {
     return true;
 }
 
+// The sibling whose widget lies just above that of the control that has just
+// joined `siblings` (topmost first) at `position`, where Restack would put it:
+// labels and images beneath the windowed controls, each group in list order.
+// Null when it goes on top. One move per new control keeps building a long
+// program list linear.
+Control* SiblingAbove(const std::vector<Control*>& siblings, std::size_t position, const Control& control) {
+    const bool windowless = IsWindowless(control.GetKind());
+    for (std::size_t i = position; i-- > 0;)
+        if (IsWindowless(siblings[i]->GetKind()) == windowless) return siblings[i];
+    // With none of its own group above it, a label or image lies just beneath
+    // the lowest windowed control.
+    for (std::size_t i = siblings.size(); windowless && i-- > 0;)
+        if (!IsWindowless(siblings[i]->GetKind())) return siblings[i];
+    return nullptr;
+}
+
 ControlProperties FormProperties(const FormDesign& design) {
     ControlProperties p = ParseProperties(design.properties, DefaultProperties(Kind::Form));
     p.width = design.width;
@@ -59,8 +75,11 @@ Control& ControlArray::Load(int index) {
     Control& container = form_(containerName_, containerIndex_);
     // Just above the array's topmost element in that container.
     Control* above = nullptr;
-    for (Control* sibling : form_.ChildrenOf(container)) {
-        if (&sibling->Array() == this) { above = sibling; break; }
+    const auto siblings = form_.stacking_.find(&container);
+    if (siblings != form_.stacking_.end()) {
+        for (Control* sibling : siblings->second) {
+            if (&sibling->Array() == this) { above = sibling; break; }
+        }
     }
     return form_.Create(*this, kind_, index, p, container, above);
 }
@@ -79,7 +98,7 @@ Form::Form(Runtime& runtime, const FormDesign& design)
     window->setWindowTitle(QString::fromStdString(p_.caption));
     if (p_.borderStyle == 0) window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window->setFixedSize(PixelEdge(p_.width), PixelEdge(p_.height));
-    if (!p_.icon.empty()) window->setWindowIcon(QIcon(LoadPicture(p_.icon)));
+    // The icon (Properties().icon) is set after the first frame (FormWidget).
     window->setFocusPolicy(Qt::NoFocus);
     window->setAccessibleName(QString::fromStdString(p_.caption));
 
@@ -105,18 +124,16 @@ Control& Form::Create(ControlArray& array, Kind kind, int index, const ControlPr
         return c;
     }
     auto& siblings = stacking_[&container];
-    const auto at = std::find(siblings.begin(), siblings.end(), above);
-    siblings.insert(at, &c);
+    const auto at = siblings.insert(std::find(siblings.begin(), siblings.end(), above), &c);
+    const auto position = static_cast<std::size_t>(at - siblings.begin());
 
-    QWidget* widget = CreateWidget(c, container.Widget());
+    // A text box's editor is made when the box is first shown (MakeEditor); a
+    // hidden information text costs no editor at start-up. Until then a plain
+    // widget holds its place among its siblings.
+    QWidget* widget = kind == Kind::TextBox ? new QWidget(container.Widget()) : CreateWidget(c, container.Widget());
     c.SetWidget(widget);
     byWidget_[widget] = &c;
     if (auto* bar = dynamic_cast<ScrollBarWidget*>(widget)) bar->Apply(c.p_);
-    if (auto* box = dynamic_cast<TextBoxWidget*>(widget)) {
-        box->setReadOnly(c.p_.locked);
-        box->setVerticalScrollBarPolicy(c.p_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        box->setPlainText(DisplayText(c.p_.text));
-    }
     c.SetTabStop(c.p_.tabStop);
     c.UpdateAutoSize();
     c.UpdateGeometry();
@@ -124,8 +141,30 @@ Control& Form::Create(ControlArray& array, Kind kind, int index, const ControlPr
     c.UpdateMouse();
     widget->setEnabled(c.p_.enabled);
     widget->setVisible(c.p_.visible);
-    Restack(container);
+    if (const Control* sibling = SiblingAbove(siblings, position, c)) widget->stackUnder(sibling->widget_);
+    else widget->raise();
     return c;
+}
+
+void Form::MakeEditor(Control& box) {
+    QWidget* placeholder = box.widget_;
+    if (box.kind_ != Kind::TextBox || !placeholder || dynamic_cast<TextBoxWidget*>(placeholder)) return;
+    auto* editor = static_cast<TextBoxWidget*>(CreateWidget(box, placeholder->parentWidget()));
+    editor->setReadOnly(box.p_.locked);
+    editor->setVerticalScrollBarPolicy(box.p_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    editor->setPlainText(DisplayText(box.p_.text));
+    editor->stackUnder(placeholder);
+    byWidget_.erase(placeholder);
+    delete placeholder;
+    box.SetWidget(editor);
+    byWidget_[editor] = &box;
+    box.SetTabStop(box.p_.tabStop);
+    box.UpdateGeometry();
+    box.UpdateAppearance();
+    box.UpdateMouse();
+    editor->setEnabled(box.p_.enabled);
+    editor->setVisible(box.p_.visible);
+    ApplyTabOrder();
 }
 
 void Form::BuildControls(const FormDesign& design) {
@@ -175,15 +214,15 @@ void Form::BuildMenus(const FormDesign& design) {
 void Form::ApplyTabOrder() {
     std::vector<Control*> chain;
     for (const auto& c : owned_)
-        if (c->Widget() && !IsWindowless(c->GetKind())) chain.push_back(c.get());
+        if (c->widget_ && !IsWindowless(c->GetKind())) chain.push_back(c.get());
     std::stable_sort(chain.begin(), chain.end(), [](const Control* a, const Control* b) {
         return (a->TabIndex() < 0 ? 1 << 20 : a->TabIndex()) < (b->TabIndex() < 0 ? 1 << 20 : b->TabIndex());
     });
     // The chain starts right after the window itself.
     QWidget* previous = widget_;
     for (Control* c : chain) {
-        QWidget::setTabOrder(previous, c->Widget());
-        previous = c->Widget();
+        QWidget::setTabOrder(previous, c->widget_);
+        previous = c->widget_;
     }
 }
 
@@ -215,7 +254,7 @@ void Form::Restack(Control& container) {
     const auto& siblings = stacking_[&container];
     for (bool windowless : {true, false}) {
         for (auto it = siblings.rbegin(); it != siblings.rend(); ++it)
-            if (IsWindowless((*it)->GetKind()) == windowless) (*it)->Widget()->raise();
+            if (IsWindowless((*it)->GetKind()) == windowless) (*it)->widget_->raise();
     }
 }
 
@@ -228,8 +267,8 @@ void Form::MoveToContainer(Control& control, Control& container) {
     auto& siblings = stacking_[&container];
     siblings.insert(siblings.begin(), &control);
     control.container_ = &container;
-    control.Widget()->setParent(container.Widget());
-    control.Widget()->setVisible(control.Visible());
+    control.widget_->setParent(container.widget_);
+    control.widget_->setVisible(control.Visible());
     Restack(container);
     RepairFocus();
 }
@@ -283,6 +322,8 @@ void Form::SetWindowState(int state) {
 
 void Form::Show() {
     p_.visible = true;
+    for (const auto& c : owned_)
+        if (c->GetKind() == Kind::TextBox && c->ReallyVisible()) MakeEditor(*c);
     widget_->show();
 }
 

@@ -85,6 +85,9 @@ public:
     Control* ControlOfWidget(const QWidget* widget) const;
     std::vector<Control*> ChildrenOf(const Control& container) const;
     void MoveToContainer(Control& control, Control& container);
+    // Gives a text box its editor, in the place of the plain widget that stands
+    // for it until it is first shown or given the focus.
+    void MakeEditor(Control& box);
     void NoteMovedTo(int x, int y);
     bool activated = false;
 

@@ -6,11 +6,16 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "form.h"
@@ -93,10 +98,41 @@ int LabelTextFlags(const ControlProperties& p) {
     return flags;
 }
 
+namespace {
+
+// A picture's format from its first bytes. The pictures' names carry no
+// suffix, and without a format Qt loads every image plugin in turn to ask it.
+QByteArray PictureFormat(QIODevice& device) {
+    const QByteArray head = device.peek(4);
+    if (head.startsWith("\xFF\xD8\xFF")) return "jpeg";
+    if (head.startsWith("BM")) return "bmp";
+    if (head == QByteArray("\0\0\1\0", 4)) return "ico";
+    if (head == "\x89PNG") return "png";
+    return {};
+}
+
+} // namespace
+
+const std::string& AccessibleNameOf(const Control& control) {
+    const ControlProperties& p = control.Properties();
+    return p.accessibleName.empty() && control.GetKind() == Kind::Label ? p.caption : p.accessibleName;
+}
+
 QPixmap LoadPicture(const std::string& name) {
     if (name.empty()) return {};
-    QPixmap picture(QStringLiteral(":/pictures/") + QString::fromStdString(name));
+    const QString path = QStringLiteral(":/pictures/") + QString::fromStdString(name);
+    // Each picture is decoded once, however many controls show it.
+    QPixmap picture;
+    if (QPixmapCache::find(path, &picture)) return picture;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray format = PictureFormat(file);
+        QImageReader reader(&file, format);
+        reader.setAutoDetectImageFormat(format.isEmpty());
+        picture = QPixmap::fromImage(reader.read());
+    }
     if (picture.isNull()) throw RuntimeError("the picture " + name + " is missing from the program");
+    QPixmapCache::insert(path, picture);
     return picture;
 }
 
@@ -186,7 +222,7 @@ PaintedWidget::PaintedWidget(Control& control, QWidget* parent) : QWidget(parent
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PaintedWidget::paintEvent(QPaintEvent*) {
+void PaintedWidget::paintEvent(QPaintEvent* event) {
     const Control& control = events.TheControl();
     const ControlProperties& p = control.Properties();
     if (p.picture != pictureName_) {
@@ -203,10 +239,44 @@ void PaintedWidget::paintEvent(QPaintEvent*) {
         else painter.drawPixmap(0, 0, picture_);
     }
     if (kind == Kind::Label) {
+        caption_.Update(p, width());
         painter.setPen(ToQColor(p.foreColor));
-        painter.setFont(FontOf(p));
-        painter.drawText(rect(), LabelTextFlags(p), DisplayText(p.caption));
+        caption_.Paint(painter, event->rect());
     }
+}
+
+namespace {
+// Captions up to this length are laid out and drawn in one piece.
+constexpr qsizetype WholeCaptionLength = 16 * 1024;
+} // namespace
+
+void CaptionLayout::Update(const ControlProperties& p, int widthPixels) {
+    const QFont font = FontOf(p);
+    const int flags = LabelTextFlags(p);
+    if (widthPixels == width_ && flags == flags_ && font == font_ && p.caption == caption_) return;
+    caption_ = p.caption;
+    width_ = widthPixels;
+    font_ = font;
+    flags_ = flags;
+    const QString text = DisplayText(p.caption);
+    paragraphs_ = text.size() <= WholeCaptionLength ? QStringList{text} : text.split(QLatin1Char('\n'));
+    const QFontMetrics metrics(font);
+    tops_.assign(1, 0);
+    for (const QString& paragraph : paragraphs_) {
+        const QRect bounds =
+            metrics.boundingRect(QRect(0, 0, std::max(1, widthPixels), 1 << 24), flags, paragraph);
+        tops_.push_back(tops_.back() + std::max(bounds.height(), metrics.height()));
+    }
+    height_ = tops_.back();
+}
+
+void CaptionLayout::Paint(QPainter& painter, const QRect& area) const {
+    painter.setFont(font_);
+    // The first paragraph that reaches into the area, then on while they start in it.
+    auto first = std::upper_bound(tops_.begin(), tops_.end(), area.top());
+    std::size_t i = first == tops_.begin() ? 0 : static_cast<std::size_t>(first - tops_.begin()) - 1;
+    for (; i < static_cast<std::size_t>(paragraphs_.size()) && tops_[i] <= area.bottom(); ++i)
+        painter.drawText(QRect(0, tops_[i], width_, tops_[i + 1] - tops_[i]), flags_, paragraphs_[i]);
 }
 
 FormWidget::FormWidget(Control& control) : PaintedWidget(control, nullptr) {}
@@ -221,6 +291,21 @@ bool FormWidget::event(QEvent* event) {
         }
     }
     return PaintedWidget::event(event);
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+    PaintedWidget::paintEvent(event);
+    if (iconRequested_) return;
+    iconRequested_ = true;
+    // The icon is for the task bar: it follows the first frame, which does not
+    // wait for it to be decoded.
+    QTimer::singleShot(0, this, [this] { ShowIcon(); });
+}
+
+void FormWidget::ShowIcon() {
+    auto& form = static_cast<Form&>(events.TheControl());
+    const std::string icon = form.Properties().icon;
+    if (!icon.empty()) form.GetRuntime().Dispatch([&] { setWindowIcon(QIcon(LoadPicture(icon))); });
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
@@ -323,6 +408,21 @@ void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
+
+// A painted control's accessible name, read from its properties when asked.
+// Given to the widget instead, every label would have its accessible interface
+// made as it is created, the hidden ones too: a long program list has 1,378.
+class PaintedAccessible : public QAccessibleWidget {
+public:
+    PaintedAccessible(PaintedWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty()) return QAccessibleWidget::text(t);
+        const auto* painted = static_cast<const PaintedWidget*>(widget());
+        const QString name = QString::fromStdString(AccessibleNameOf(painted->events.TheControl()));
+        return name.isEmpty() ? QAccessibleWidget::text(t) : name;
+    }
+};
+
 QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
     auto* painted = dynamic_cast<PaintedWidget*>(object);
     if (className != QLatin1String("QWidget") || !painted) return nullptr;
@@ -332,7 +432,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
                                    : control.GetKind() == Kind::Label ? QAccessible::StaticText
                                    : control.GetKind() == Kind::Image ? QAccessible::Graphic
                                                                       : QAccessible::Pane;
-    return new QAccessibleWidget(painted, role);
+    return new PaintedAccessible(painted, role);
 }
 } // namespace
 

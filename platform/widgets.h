@@ -19,6 +19,9 @@ QString DisplayText(const std::string& utf8);
 QFont FontOf(const ControlProperties& properties);
 // Qt's alignment and wrapping flags for a label.
 int LabelTextFlags(const ControlProperties& properties);
+// The name assistive technology is given for a control: a label's caption
+// unless the design names it.
+const std::string& AccessibleNameOf(const Control& control);
 QPixmap LoadPicture(const std::string& name);
 
 // Mouse and key handling shared by every kind of control widget: raises the
@@ -47,11 +50,32 @@ constexpr const char* PressPositionProperty = "forms.pressPosition";
 // Raises an event of a control through the runtime's dispatcher.
 void Raise(Control& control, IndexHandler Handlers::*which);
 
+// A label's caption laid out once for its width and font. A long caption is
+// laid out paragraph by paragraph and painted only where a paint needs it:
+// drawing a help text of a megabyte whole takes far longer than a frame.
+class CaptionLayout {
+public:
+    // Lays the caption out again when it, the width or the font changed.
+    void Update(const ControlProperties& properties, int widthPixels);
+    int HeightPixels() const { return height_; }
+    void Paint(QPainter& painter, const QRect& area) const;
+
+private:
+    std::string caption_;
+    int width_ = -1;
+    QFont font_;
+    int flags_ = 0;
+    QStringList paragraphs_;
+    std::vector<int> tops_;  // of each paragraph, and the end of the last
+    int height_ = 0;
+};
+
 // Picture boxes, labels and images: painted by the runtime itself.
 class PaintedWidget : public QWidget {
 public:
     PaintedWidget(Control& control, QWidget* parent);
     EventSource events;
+    CaptionLayout& Caption() { return caption_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +89,7 @@ protected:
 private:
     QPixmap picture_;
     std::string pictureName_;
+    CaptionLayout caption_;
 };
 
 // The form's window.
@@ -74,10 +99,15 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowIcon();
+    bool iconRequested_ = false;
 };
 
 class TextBoxWidget : public QPlainTextEdit {

@@ -553,7 +553,8 @@ def save(pictures, outdir):
     os.makedirs(outdir, exist_ok=True)
     for name, picture in sorted(pictures.items()):
         if name == "P2":
-            picture[-1].save(os.path.join(outdir, "P2.ico"), "ICO",
+            # Bitmap entries: reading PNG ones would load the PNG library too.
+            picture[-1].save(os.path.join(outdir, "P2.ico"), "ICO", bitmap_format="bmp",
                              sizes=[im.size for im in picture], append_images=picture[:-1])
         elif name in ("P1", "P3", "P5"):
             picture.save(os.path.join(outdir, name + ".jpg"), "JPEG", **JPEG_OPTIONS)

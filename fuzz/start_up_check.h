@@ -1,0 +1,23 @@
+#pragma once
+// The check that the fuzz target runs on every input: the start-up of the
+// program from a medium made of the input (medium_input.h), on Qt's offscreen
+// platform. Start-up either succeeds, and then the help text and the program
+// list scroll to their ends and back, or ends with a forms::RuntimeError whose
+// message names the file of the medium that is wrong. Anything else (another
+// exception, a failed scroll, an unclear message) is a finding: it is printed
+// and the process aborts, so that libFuzzer keeps the input. Crashes, leaks and
+// undefined behaviour are found by the sanitizers.
+#include <string>
+
+namespace pellomire_fuzz {
+
+enum class Outcome { Started, Rejected };
+
+// Makes the application (once) and the medium folder the inputs are written to.
+void Prepare();
+
+// Runs start-up on the medium of the input bytes. On Rejected, `message` holds
+// the error's text.
+Outcome RunInput(const std::string& bytes, std::string* message = nullptr);
+
+} // namespace pellomire_fuzz

@@ -1,0 +1,213 @@
+// Big texts on a medium: a 10 MB information text and a 1 MB help text load
+// whole at start-up, and the window shows and scrolls them while its event loop
+// keeps turning. The times are printed for a look; benchmarks measure them.
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <QtTest>
+
+#include "config/text_loaders.h"
+#include "interaction/main_buttons.h"
+#include "platform/twips.h"
+#include "tests/support/medium_fixture.h"
+#include "tests/support/test_run.h"
+
+using testsupport::Lines;
+using testsupport::MediumFixture;
+using testsupport::TestRun;
+
+namespace {
+
+constexpr std::size_t MiB = 1024 * 1024;
+
+// Lines of one length (the numbers have a fixed number of digits, which all
+// have one width), so that every line wraps alike.
+std::string NumberedLines(const std::string& before, const std::string& after, std::size_t atLeast) {
+    std::string text;
+    char number[16];
+    for (int i = 0; text.size() < atLeast; ++i) {
+        std::snprintf(number, sizeof number, "%08d", i);
+        text += before + number + after + "\r\n";
+    }
+    return text;
+}
+
+const std::string HelpParagraph = ": press a title to start its program; the help text scrolls with its bar.";
+
+std::string BigInfo() {
+    return NumberedLines("Information line ", " about the disc and its programs.", 10 * MiB) +
+           "The end of the information.";
+}
+
+std::string HelpOf(std::size_t atLeast) { return NumberedLines("Help paragraph ", HelpParagraph, atLeast); }
+
+// A medium with two programs and the given texts, in a folder of its own.
+struct Medium {
+    Medium(const std::string& info, const std::string& help) {
+        fixture.Write("autorun.inf", Lines({"[Pellomire]", "Info.txt", "2", "Shadow", "Title=One;", "Start=one.sh;",
+                                            "Title=Two;", "Start=two.sh;"}));
+        fixture.Write("Info.txt", info);
+        fixture.Write("Help.dat", help);
+        root = std::filesystem::canonical(fixture.Root()).string();
+    }
+    MediumFixture fixture;
+    std::string root;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Counts the turns of the event loop: a timer that fires every 5 ms whenever
+// the loop runs.
+struct LoopTurns {
+    LoopTurns() {
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
+        timer.start(5);
+    }
+    QTimer timer;
+    int count = 0;
+};
+
+// The window's picture of a control and all that lies on it.
+QImage PictureOf(const forms::Control& control) { return control.Widget()->grab().toImage(); }
+
+} // namespace
+
+class BigInputsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ten_megabyte_information_text_loads_shows_and_scrolls();
+    void one_megabyte_help_text_loads_shows_and_scrolls();
+    void lengths_far_beyond_any_screen_convert_to_pixels_data();
+    void lengths_far_beyond_any_screen_convert_to_pixels();
+};
+
+void BigInputsTest::ten_megabyte_information_text_loads_shows_and_scrolls() {
+    const std::string info = BigInfo();
+    Medium medium(info, "Short help.");
+    TestRun run(medium.root, medium.root);
+    auto start = std::chrono::steady_clock::now();
+    run.LoadAndShow();
+    QVERIFY2(!run.Ended(), run.ReportedError().c_str());
+    qInfo("start-up with %zu bytes of information: %.0f ms", info.size(), MillisecondsSince(start));
+
+    // All of it, in the control and in the widget that shows it (where each
+    // CR LF is one line break).
+    forms::Control& box = run.m.MainForm("InfoText");
+    QCOMPARE(box.Text().size(), info.size());
+    QVERIFY(box.Text() == info);
+    const QString shown = box.Widget()->property("plainText").toString();
+    const auto lineEnds = static_cast<qsizetype>(std::count(info.begin(), info.end(), '\n'));
+    QCOMPARE(shown.size(), static_cast<qsizetype>(info.size()) - lineEnds);
+    QVERIFY(shown.endsWith(QStringLiteral("\nThe end of the information.")));
+
+    LoopTurns turns;
+    start = std::chrono::steady_clock::now();
+    pellomire::MainButtons_Click(run.m, 3);
+    qInfo("showing the information: %.0f ms", MillisecondsSince(start));
+    QVERIFY(box.Visible());
+    QTRY_VERIFY(turns.count >= 2);
+
+    // To the end of the text and a page back: the box shows other lines each time.
+    const QImage top = PictureOf(box);
+    start = std::chrono::steady_clock::now();
+    QTest::keyClick(box.Widget(), Qt::Key_End);
+    const QImage end = PictureOf(box);
+    QTest::keyClick(box.Widget(), Qt::Key_PageUp);
+    const QImage pageBack = PictureOf(box);
+    qInfo("scrolling to the end and a page back: %.0f ms", MillisecondsSince(start));
+    QVERIFY(end != top);
+    QVERIFY(pageBack != end);
+    QVERIFY(pageBack != top);
+    const int before = turns.count;
+    QTRY_VERIFY(turns.count >= before + 2);
+    QVERIFY(!run.Ended());
+}
+
+void BigInputsTest::one_megabyte_help_text_loads_shows_and_scrolls() {
+    const std::string help = HelpOf(MiB);
+    Medium medium("Information.", help);
+    TestRun run(medium.root, medium.root);
+    auto start = std::chrono::steady_clock::now();
+    run.LoadAndShow();
+    QVERIFY2(!run.Ended(), run.ReportedError().c_str());
+    qInfo("start-up with %zu bytes of help: %.0f ms", help.size(), MillisecondsSince(start));
+
+    forms::Form& f = run.m.MainForm;
+    forms::Control& label = f("HelpLabel");
+    forms::Control& frame = f("HelpImage", 5);
+    forms::Control& bar = f("HelpScroll");
+    QVERIFY(label.Caption() == help);
+
+    // The label takes the height of the whole wrapped text: every paragraph
+    // wraps alike, so the height grows by one paragraph's height per paragraph.
+    const float fullHeight = label.Height();
+    const std::size_t paragraphs = help.size() / HelpOf(1).size();
+    label.SetCaption(HelpOf(1));
+    const float one = label.Height();
+    label.SetCaption(HelpOf(2 * HelpOf(1).size()));
+    const float perParagraph = label.Height() - one;
+    label.SetCaption(help);
+    QVERIFY(perParagraph > 0);
+    QCOMPARE(label.Height(), fullHeight);
+    QCOMPARE(fullHeight, one + perParagraph * static_cast<float>(paragraphs - 1));
+    QVERIFY(fullHeight > frame.Height());
+
+    // The scroll bar covers the text as far as a 16-bit range reaches.
+    const float unit = run.m.HelpScrollUnit;
+    QVERIFY(bar.Visible());
+    QVERIFY(bar.Enabled());
+    QVERIFY(bar.Max() > 0);
+    QVERIFY(bar.LargeChange() >= 1);
+    QVERIFY(bar.Max() * unit <= fullHeight - frame.Height() + unit / 2);
+
+    // The help comes in while the event loop turns, and goes to its end and back.
+    LoopTurns turns;
+    start = std::chrono::steady_clock::now();
+    pellomire::MainButtons_Click(run.m, 4);
+    qInfo("sliding the help in: %.0f ms", MillisecondsSince(start));
+    QVERIFY(turns.count > 0);
+    QCOMPARE(f("HelpImage", 0).Top(), 0.0f);
+
+    const QImage top = PictureOf(frame);
+    start = std::chrono::steady_clock::now();
+    bar.SetValue(bar.Max());
+    const QImage end = PictureOf(frame);
+    qInfo("scrolling the help to its end: %.0f ms", MillisecondsSince(start));
+    QCOMPARE(label.Top(), -bar.Max() * unit);
+    QVERIFY(end != top);
+    bar.SetValue(0);
+    QCOMPARE(label.Top(), 0.0f);
+    QVERIFY(PictureOf(frame) == top);
+    const int before = turns.count;
+    QTRY_VERIFY(turns.count >= before + 2);
+    QVERIFY(!run.Ended());
+}
+
+void BigInputsTest::lengths_far_beyond_any_screen_convert_to_pixels_data() {
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<int>("pixel");
+    const int limit = 1 << 29;
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("a row of 7.5 twips") << 7.5 << 1;
+    QTest::newRow("-7.5 twips") << -7.5 << 0;
+    QTest::newRow("the last pixel below the limit") << (limit - 1) * 15.0 << limit - 1;
+    QTest::newRow("a list of a billion rows") << 1e9 * 360 << limit;
+    QTest::newRow("far above") << 1e300 << limit;
+    QTest::newRow("far below") << -1e300 << -limit;
+    QTest::newRow("infinite") << infinity << limit;
+    QTest::newRow("minus infinite") << -infinity << -limit;
+    QTest::newRow("not a number") << std::nan("") << 0;
+}
+
+void BigInputsTest::lengths_far_beyond_any_screen_convert_to_pixels() {
+    QFETCH(double, twips);
+    QTEST(forms::PixelEdge(twips), "pixel");
+}
+
+QTEST_MAIN(BigInputsTest)
+#include "big_inputs_test.moc"
