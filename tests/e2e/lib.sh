@@ -481,3 +481,16 @@ e2e_wait_still() {
         cp -f "$file" "$previous" 2>/dev/null || true
     done
 }
+
+# e2e_prepare: the start of every test: the screenshot folder in $shots (beside
+# the built program unless PELLOMIRE_E2E_OUTPUT names one), the program there,
+# and a private X server of 1024 x 768.
+e2e_prepare() {
+    shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
+    mkdir -p "$shots"
+    if [[ ! -x $PELLOMIRE_BINARY ]]; then
+        e2e_fail "no program at $PELLOMIRE_BINARY"
+        e2e_finish
+    fi
+    e2e_start_xvfb 1024x768x24
+}

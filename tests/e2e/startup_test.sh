@@ -9,15 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin
 
-# Screenshots stay beside the built program, for a look after the run.
-shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
-mkdir -p "$shots"
-
-if [[ ! -x $PELLOMIRE_BINARY ]]; then
-    e2e_fail "no program at $PELLOMIRE_BINARY"
-    e2e_finish
-fi
-e2e_start_xvfb 1024x768x24
+e2e_prepare
 
 # Longest waits, in seconds: for Qt to start and map a window, and for the
 # program to end after it was told to.
