@@ -1,6 +1,7 @@
 #include "config/setup_reader.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
@@ -15,18 +16,35 @@ const char* const Header = "[Pellomire]";
 // The file slot with the open configuration, and what a failure names.
 struct SetupFile {
     forms::FileSlot& slot;
+    std::string lastLine;  // the line Read returned last
 
     [[noreturn]] void Fail(int line, const std::string& what) const {
         throw forms::RuntimeError::At(slot.Path(), line, what);
     }
 
     // The next line, which must exist: `expected` says what belongs there.
-    std::string Read(const std::string& expected) const {
+    std::string Read(const std::string& expected) {
         if (slot.AtEnd()) Fail(slot.LineNumber() + 1, "the file ends where " + expected + " was expected");
-        return slot.LineInput();
+        lastLine = slot.LineInput();
+        return lastLine;
     }
 
-    std::string Quoted(const std::string& line) const { return "\"" + slot.Decode(line) + "\""; }
+    // A line of the file in a message, its control characters written as \xNN so
+    // that none of them reaches a terminal.
+    std::string Quoted(const std::string& line) const {
+        std::string text = "\"";
+        for (const char c : slot.Decode(line)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+                text += escaped;
+            } else {
+                text += c;
+            }
+        }
+        return text + "\"";
+    }
 
     // Characters 7 to L - 1 of a title or command line.
     std::string Value(const std::string& line, const std::string& kind) const {
@@ -42,7 +60,7 @@ void FindHeader(const SetupFile& file) {
     file.Fail(0, std::string("no line is exactly ") + Header);
 }
 
-long ReadCount(const SetupFile& file) {
+long ReadCount(SetupFile& file) {
     const std::string line = file.Read("the program count");
     const auto number = forms::ParseNumber(line);
     if (!number || std::floor(*number) != *number)
@@ -57,7 +75,7 @@ void ReadSetup(MainModule& m) {
     const std::string prefix = forms::DrivePrefix(m.Runtime.CurrentDirectory());
     forms::FileSlot& slot = m.Runtime.Files();
     slot.Open(prefix + "autorun.inf");
-    const SetupFile file{slot};
+    SetupFile file{slot, {}};
     FindHeader(file);
 
     const std::string info = file.Read("the information file name or None");
@@ -65,10 +83,11 @@ void ReadSetup(MainModule& m) {
 
     m.ProgramCount = ReadCount(file);
     const int countLine = slot.LineNumber();
+    const std::string countText = file.Quoted(file.lastLine);
     try {
         SetUpProgramScroll(m);
     } catch (const forms::RuntimeError&) {
-        file.Fail(countLine, "the program count " + std::to_string(m.ProgramCount) +
+        file.Fail(countLine, "the program count " + countText +
                                  " is more than the program list can scroll");
     }
 

@@ -190,7 +190,11 @@ void ConfigReaderTest::reports_failures_data() {
     row("count is negative", Lines({"[Pellomire]", "None", "-1", "S"}),
         "<root>/autorun.inf, line 3: the program count \"-1\" is negative");
     row("count beyond what the list can scroll", Lines({"[Pellomire]", "None", "690", "S"}),
-        "<root>/autorun.inf, line 3: the program count 690 is more than the program list can scroll");
+        "<root>/autorun.inf, line 3: the program count \"690\" is more than the program list can scroll");
+    row("count far beyond it", Lines({"[Pellomire]", "None", "99999999999999999999", "S"}),
+        "<root>/autorun.inf, line 3: the program count \"99999999999999999999\" is more than the program list can scroll");
+    row("control characters in a message are escaped", Lines({"[Pellomire]", "None", "\x1b[31m", "S"}),
+        "<root>/autorun.inf, line 3: the program count \"\\x1B[31m\" is not a whole number");
     row("step is not a number", Lines({"[Pellomire]", "None", "1", "Lift", "big", "Title=A;", "Start=a;"}),
         "<root>/autorun.inf, line 5: the lift step \"big\" is not a number");
 }
