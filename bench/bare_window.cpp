@@ -1,0 +1,32 @@
+// The baseline of the start-up benchmarks: the least that a Qt 6 program does
+// to show a frameless 400 x 260 window with one picture compiled in.
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace {
+
+class PictureWindow : public QWidget {
+public:
+    explicit PictureWindow(const QPixmap& picture) : picture_(picture) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setFixedSize(400, 260);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, picture_); }
+
+private:
+    QPixmap picture_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    PictureWindow window(QPixmap(QStringLiteral(":/bare/picture.jpg")));
+    window.show();
+    return app.exec();
+}
