@@ -54,19 +54,7 @@ button_rect() {
 # start_demo NAME: starts the program on a fresh copy of the demo medium and
 # waits for its picture in $shots/input-NAME.png; sets id and pid.
 start_demo() {
-    local disc=$E2E_TMP/$1 err=$E2E_TMP/$1.err spread
-    e2e_stage_medium "$disc"
-    e2e_start "$disc" "$E2E_TMP/$1.out" "$err" ./pellomire
-    pid=$E2E_PID
-    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
-        e2e_fail "$1: the window maps; standard error:"
-        sed 's/^/    /' "$err"
-        return 1
-    fi
-    if ! spread=$(e2e_wait_picture "$id" "$shots/input-$1.png" 0.01 10); then
-        e2e_fail "$1: the window shows its picture (spread $spread)"
-        return 1
-    fi
+    e2e_start_menu "$1" "$shots/input-$1.png"
 }
 
 # to_surface: moves the pointer onto the window's surface.

@@ -494,3 +494,23 @@ e2e_prepare() {
     fi
     e2e_start_xvfb 1024x768x24
 }
+
+# e2e_start_menu NAME PICTURE [MEDIUM]: stages MEDIUM (the demo medium unless
+# named) in the test's folder NAME, starts the menu from its root, waits for
+# its window (map_wait seconds, 30 unless set) and for its picture, saved to
+# PICTURE; sets id and pid. Fails, saying why, when no window or picture comes.
+e2e_start_menu() {
+    local disc=$E2E_TMP/$1 err=$E2E_TMP/$1.err spread
+    e2e_stage_medium "$disc" "${3:-}"
+    e2e_start "$disc" "$E2E_TMP/$1.out" "$err" ./pellomire
+    pid=$E2E_PID
+    if ! id=$(e2e_wait_window '^Pellomire$' "${map_wait:-30}" "$pid"); then
+        e2e_fail "$1: the window maps; standard error:"
+        sed 's/^/    /' "$err"
+        return 1
+    fi
+    if ! spread=$(e2e_wait_picture "$id" "$2" 0.01 10); then
+        e2e_fail "$1: the window shows its picture (spread $spread)"
+        return 1
+    fi
+}

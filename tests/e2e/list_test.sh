@@ -35,19 +35,7 @@ surface="20 130"
 # the program in its root and waits until the window shows its picture; sets
 # id and pid. Fails when no window comes.
 start_medium() {
-    local disc=$E2E_TMP/$1 err=$E2E_TMP/$1.err spread
-    e2e_stage_medium "$disc" "$2"
-    e2e_start "$disc" "$E2E_TMP/$1.out" "$err" ./pellomire
-    pid=$E2E_PID
-    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
-        e2e_fail "$1: the window maps; standard error:"
-        sed 's/^/    /' "$err"
-        return 1
-    fi
-    if ! spread=$(e2e_wait_picture "$id" "$shots/list-$1.png" 0.01 10); then
-        e2e_fail "$1: the window shows its picture (spread $spread)"
-        return 1
-    fi
+    e2e_start_menu "$1" "$shots/list-$1.png" "$2"
 }
 
 # quit_with_escape NAME: Esc ends the program with status 0.
