@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
 #include "platform/text_encoding.h"
+#include "tests/support/error_of.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/program_loader.h"
 
@@ -21,17 +22,6 @@ using testsupport::MediumFixture;
 Q_DECLARE_METATYPE(Encoding)
 
 namespace {
-
-// The message of the RuntimeError that `action` throws; a null string when it
-// throws none.
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const forms::RuntimeError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return {};
-}
 
 std::string RealPath(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
@@ -99,7 +89,7 @@ private slots:
             QCOMPARE(QByteArray::fromStdString(slot.LineInput()), lines[i]);
             QCOMPARE(slot.LineNumber(), i + 1);
         }
-        QCOMPARE(ErrorOf([&] { slot.LineInput(); }),
+        QCOMPARE(testsupport::ErrorOf([&] { slot.LineInput(); }),
                  QString::fromStdString(path + ": read past the end of the file after line " +
                                         std::to_string(lines.size())));
     }
@@ -116,7 +106,7 @@ private slots:
         QCOMPARE(slot.LineInput(), std::string("c"));
         QCOMPARE(slot.Input(0), std::string());
         QCOMPARE(slot.Input(3), std::string("def"));
-        QCOMPARE(ErrorOf([&] { slot.Input(1); }),
+        QCOMPARE(testsupport::ErrorOf([&] { slot.Input(1); }),
                  QString::fromStdString(path + ": read past the end of the file (1 bytes asked for, 0 left)"));
 
         slot.Close();
@@ -135,7 +125,7 @@ private slots:
         slot.Close();  // nothing open: does nothing
         QVERIFY(!slot.IsOpen());
         slot.Open(first);
-        QCOMPARE(ErrorOf([&] { slot.Open(second); }),
+        QCOMPARE(testsupport::ErrorOf([&] { slot.Open(second); }),
                  QString::fromStdString(second + ": a file is already open (" + first + ")"));
         QCOMPARE(slot.Path(), first);
         QCOMPARE(slot.LineInput(), std::string("first"));  // the open file is untouched
@@ -163,7 +153,7 @@ private slots:
         const std::string path = medium.PathOf(ToStd(name));
 
         FileSlot slot;
-        QCOMPARE(ErrorOf([&] { slot.Open(path); }), QString::fromStdString(path) + ": " + reason);
+        QCOMPARE(testsupport::ErrorOf([&] { slot.Open(path); }), QString::fromStdString(path) + ": " + reason);
         QVERIFY(!slot.IsOpen());
     }
 

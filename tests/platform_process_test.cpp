@@ -14,6 +14,7 @@
 
 #include "platform/process_starter.h"
 #include "platform/runtime_error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/program_loader.h"
 
@@ -24,15 +25,6 @@ using Via = forms::StartPlan::Via;
 Q_DECLARE_METATYPE(forms::StartPlan::Via)
 
 namespace {
-
-QString ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const forms::RuntimeError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return {};
-}
 
 QStringList ToList(const std::vector<std::string>& words) {
     QStringList list;
@@ -236,14 +228,14 @@ private slots:
         QFETCH(QString, reason);
         const ScopedPath path(medium_.PathOf("empty path"));
         const std::string command = disc_ + value.toStdString();
-        QCOMPARE(ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
+        QCOMPARE(testsupport::ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
                  "cannot start \"" + QString::fromStdString(command) + "\": " + Here(reason));
     }
 
     void planStartWithoutReadPermission() {
         if (geteuid() == 0) QSKIP("root reads every file");
         const std::string command = disc_ + "secret.sh";
-        QCOMPARE(ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
+        QCOMPARE(testsupport::ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
                  "cannot start \"" + QString::fromStdString(command) + "\": " + Here("~/My Disc/secret.sh") +
                      ": permission denied");
     }
@@ -301,14 +293,14 @@ private slots:
         QFETCH(QString, reasonEnd);
         const std::string command = disc_ + value.toStdString();
         forms::SystemProcessStarter starter;
-        const QString error = ErrorOf([&] { starter.Shell(command, disc_.size(), 1); });
+        const QString error = testsupport::ErrorOf([&] { starter.Shell(command, disc_.size(), 1); });
         QVERIFY2(error.startsWith("cannot start \"" + QString::fromStdString(command) + "\": " + Here(reasonStart)),
                  qPrintable(error));
         QVERIFY2(error.endsWith(reasonEnd.isEmpty() ? Here(reasonStart) : reasonEnd), qPrintable(error));
     }
 
     void nothingToStart() {
-        QCOMPARE(ErrorOf([] { forms::PlanStart("", 0); }), QString("cannot start \"\": no program is named"));
+        QCOMPARE(testsupport::ErrorOf([] { forms::PlanStart("", 0); }), QString("cannot start \"\": no program is named"));
     }
 };
 
