@@ -21,7 +21,6 @@ public:
     Application& operator=(const Application&) = delete;
 
     Runtime& GetRuntime();
-    const std::string& Argv0() const { return argv0_; }
     // Raises the form's Load; unless that ended the program, shows the form and
     // runs the event loop. Returns the program's exit status.
     int Run(Form& startForm);

@@ -158,10 +158,6 @@ void Control::SetFocus() {
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
-bool Control::HasFocus() const {
-    return widget_ && widget_->window()->focusWidget() == widget_;
-}
-
 std::int16_t Control::Value() const {
     RequireKind(Kind::VScrollBar, "Value");
     if (auto* bar = dynamic_cast<const ScrollBarWidget*>(widget_); bar && bar->isSliderDown())

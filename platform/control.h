@@ -107,7 +107,6 @@ public:
     // Gives this control the keyboard focus; does nothing when it cannot take it
     // (hidden, disabled, or a kind that never holds the focus).
     void SetFocus();
-    bool HasFocus() const;
 
     // Scroll bars. Values are rounded to 16 bits, halves to even; the two changes
     // are at least 1. While the thumb is dragged, Value is the thumb's position.

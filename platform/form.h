@@ -51,7 +51,6 @@ public:
 
     Control& operator()(const std::string& name, int index = -1) const;
     ControlArray& Array(const std::string& name) const;
-    bool HasArray(const std::string& name) const { return arrays_.count(name) != 0; }
     // Handlers of a control array or single control; "Form" for the form's own.
     Handlers& On(const std::string& name);
 
