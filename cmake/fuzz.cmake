@@ -89,13 +89,14 @@ else()
     target_link_libraries(autorun_fuzzer_replay PRIVATE pellomire_app)
     set_target_properties(autorun_fuzzer_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     add_test(NAME fuzz_seeds
-             COMMAND autorun_fuzzer_replay ${CMAKE_SOURCE_DIR}/fuzz/seeds ${CMAKE_SOURCE_DIR}/demo/medium)
+             COMMAND ${PELLOMIRE_ISOLATED} -- $<TARGET_FILE:autorun_fuzzer_replay>
+                     ${CMAKE_SOURCE_DIR}/fuzz/seeds ${CMAKE_SOURCE_DIR}/demo/medium)
     set_tests_properties(fuzz_seeds PROPERTIES TIMEOUT 300)
 endif()
 
 # Memcheck cannot run a program built with AddressSanitizer.
 if(NOT PELLOMIRE_SANITIZE)
-    add_test(NAME e2e_valgrind COMMAND bash ${CMAKE_SOURCE_DIR}/tests/valgrind/memcheck_test.sh
+    add_test(NAME e2e_valgrind COMMAND ${PELLOMIRE_ISOLATED} -- bash ${CMAKE_SOURCE_DIR}/tests/valgrind/memcheck_test.sh
              WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
     set_tests_properties(e2e_valgrind PROPERTIES
         ENVIRONMENT "PELLOMIRE_BINARY=$<TARGET_FILE:pellomire>;PELLOMIRE_SOURCE=${CMAKE_SOURCE_DIR};PELLOMIRE_E2E_OUTPUT=${CMAKE_BINARY_DIR}/e2e"

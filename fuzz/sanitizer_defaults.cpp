@@ -16,10 +16,15 @@ PELLOMIRE_SANITIZER_HOOK __asan_default_options() {
 
 PELLOMIRE_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-// Leaks that are not the program's own: only allocations made inside these
-// system libraries, never a stack through the program's code alone.
+// Leaks that are not the program's own: blocks allocated inside these system
+// libraries (a frame of the library's own in the allocation's stack), never a
+// stack through the program's code alone. The same libraries' blocks are
+// suppressed for memcheck in tests/valgrind/qt.supp.
 //  - fontconfig: the font patterns that Qt's font database caches when a text
 //    needs a font it has not looked up yet; they live until the process ends.
+//  - libdbus: the read buffer of a session bus connection it could not make
+//    (no session bus, and none it could launch).
 PELLOMIRE_SANITIZER_HOOK __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }

@@ -24,7 +24,8 @@ const char kFakeConnection[] = "pellomire-fake-logind";
 const char kLogindService[] = "org.freedesktop.login1";
 const char kLogindPath[] = "/org/freedesktop/login1";
 const char kLogindInterface[] = "org.freedesktop.login1.Manager";
-// Set in the environment of the child that calls the service with no bus.
+// Set in the environment of the child process that calls the service on the
+// buses its environment names.
 const char kChildVariable[] = "PELLOMIRE_POWER_TEST_CHILD";
 
 // Stands in for logind: records each call as "Interface.Method(argument)".
@@ -63,8 +64,14 @@ private slots:
     void otherFlagsSendNothing_data();
     void otherFlagsSendNothing();
     void withNoBusNothingIsSent();
+    void withoutASessionBusTheCallStillReachesTheSystemBus();
 
 private:
+    // Runs this program as the child with the environment changed by `variables`
+    // (name, value), while this process keeps answering on the bus; `printed`
+    // is what the child printed.
+    void RunChild(const QList<QPair<QString, QString>>& variables, QString& printed);
+
     // Waits until the fake has answered a call sent on the system-bus
     // connection after everything the service sent, so that all of it has
     // been recorded.
@@ -174,23 +181,40 @@ void PowerTest::otherFlagsSendNothing() {
     QCOMPARE(manager_.calls.join(QLatin1String(", ")), QString());
 }
 
+void PowerTest::RunChild(const QList<QPair<QString, QString>>& variables, QString& printed) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildVariable, QStringLiteral("1"));
+    for (const auto& [name, value] : variables) environment.insert(name, value);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    // Not waitForFinished: the fake in this process answers the child's calls.
+    QTRY_VERIFY2_WITH_TIMEOUT(child.state() == QProcess::NotRunning, "the child calling ExitWindowsEx(1) did not finish",
+                              60000);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    printed = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+}
+
 // The system bus address is fixed once a process has opened it, so a child
 // process with an address where no bus listens makes the call.
 void PowerTest::withNoBusNothingIsSent() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildVariable, QStringLiteral("1"));
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), "unix:path=" + dir.filePath("no-bus"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    QVERIFY2(child.waitForFinished(60000), "the child calling ExitWindowsEx(1) with no bus did not finish");
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
-             QStringLiteral("ExitWindowsEx(1) returned false"));
-    QCOMPARE(child.exitCode(), 0);
+    QString printed;
+    RunChild({{QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), "unix:path=" + dir.filePath("no-bus")}}, printed);
+    QCOMPARE(printed, QStringLiteral("ExitWindowsEx(1) returned false"));
+}
+
+// A desktop without a session bus still gets its shut-down request.
+void PowerTest::withoutASessionBusTheCallStillReachesTheSystemBus() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString printed;
+    RunChild({{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + dir.filePath("no-session-bus")}}, printed);
+    QCOMPARE(printed, QStringLiteral("ExitWindowsEx(1) returned true"));
+    QTRY_COMPARE(manager_.calls.join(QLatin1String(", ")), QStringLiteral("org.freedesktop.login1.Manager.PowerOff(true)"));
 }
 
 int main(int argc, char** argv) {
@@ -198,6 +222,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(kChildVariable)) {
         forms::LogindPowerService service;
         const bool sent = service.ExitWindowsEx(1, -1);
+        // The request is sent asynchronously: a call that is answered after it
+        // makes sure it has left before the child ends.
+        if (sent) {
+            QDBusConnection::systemBus().call(QDBusMessage::createMethodCall(kLogindService, kLogindPath,
+                                                                             kLogindInterface, QStringLiteral("Ping")));
+        }
         std::printf("ExitWindowsEx(1) returned %s\n", sent ? "true" : "false");
         return 0;
     }

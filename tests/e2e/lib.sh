@@ -17,6 +17,14 @@
 PELLOMIRE_SOURCE=${PELLOMIRE_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 PELLOMIRE_BINARY=${PELLOMIRE_BINARY:-$PELLOMIRE_SOURCE/build/pellomire}
 
+# A test started by hand runs in the same environment of its own as under
+# ctest (tests/support/isolated: a private session bus, no display, its own
+# runtime folder, locale and fonts): the script starts again in it.
+if [[ -z ${PELLOMIRE_ISOLATED:-} && $0 == */tests/* ]]; then
+    export PELLOMIRE_SOURCE PELLOMIRE_BINARY
+    exec bash "$PELLOMIRE_SOURCE/tests/support/isolated" -- bash "$0" "$@"
+fi
+
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_REPORTING=0

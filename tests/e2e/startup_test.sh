@@ -32,41 +32,44 @@ main_windows() {
 # Standard error of a run, indented, for a failure message.
 show_stderr() { sed 's/^/    /' "$1"; }
 
+# start_from_demo_medium LABEL NAME [VARIABLE=VALUE...]: the menu from the demo
+# medium, staged in the folder NAME, with the variables set for it alone.
 start_from_demo_medium() {
-    # A folder name with a blank, as a mount point may have.
-    local disc="$E2E_TMP/Demo Disc" err="$E2E_TMP/demo.err" pid id geometry spread
+    local label=$1 name=$2 disc=$E2E_TMP/$2 err=$E2E_TMP/$2.err pid id geometry spread
+    shift 2
     e2e_stage_medium "$disc"
-    e2e_start "$disc" "$E2E_TMP/demo.out" "$err" ./pellomire
+    e2e_start "$disc" "$E2E_TMP/$name.out" "$err" env "$@" ./pellomire
     pid=$E2E_PID
 
     if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
-        e2e_fail "demo medium: the window Pellomire maps; standard error:"
+        e2e_fail "$label: the window Pellomire maps; standard error:"
         show_stderr "$err"
         return 0
     fi
-    e2e_pass "demo medium: the window Pellomire maps"
+    e2e_pass "$label: the window Pellomire maps"
 
     geometry=$(e2e_wait_geometry "$id" "$main_geometry" 10) || true
-    e2e_assert_eq "$main_geometry" "$geometry" "demo medium: the window is 400 x 260 and centred (X Y W H)"
-    e2e_assert_eq "1" "$(e2e_windows '^Pellomire$' | wc -l)" "demo medium: one window of the program is visible"
+    e2e_assert_eq "$main_geometry" "$geometry" "$label: the window is 400 x 260 and centred (X Y W H)"
+    e2e_assert_eq "1" "$(e2e_windows '^Pellomire$' | wc -l)" "$label: one window of the program is visible"
     # Qt marks a frameless window on X11 by asking for no decorations.
-    e2e_assert_eq "0" "$(e2e_motif_decorations "$id")" "demo medium: the window asks for no decorations"
+    e2e_assert_eq "0" "$(e2e_motif_decorations "$id")" "$label: the window asks for no decorations"
 
-    if spread=$(e2e_wait_picture "$id" "$shots/startup.png" 0.01 10); then
-        e2e_pass "demo medium: the window shows a picture, not one flat colour (spread $spread, $shots/startup.png)"
+    if spread=$(e2e_wait_picture "$id" "$shots/startup-${name// /-}.png" 0.01 10); then
+        e2e_pass "$label: the window shows a picture, not one flat colour (spread $spread, $shots/startup-${name// /-}.png)"
     else
-        e2e_fail "demo medium: the window shows a picture, not one flat colour (spread $spread, $shots/startup.png)"
+        e2e_fail "$label: the window shows a picture, not one flat colour (spread $spread, $shots/startup-${name// /-}.png)"
     fi
 
-    e2e_assert "demo medium: the program still runs after start-up" kill -0 "$pid"
+    e2e_assert "$label: the program still runs after start-up" kill -0 "$pid"
     e2e_key "$id" Escape
     if e2e_wait_exit "$pid" "$exit_wait"; then
-        e2e_assert_eq "0" "$E2E_STATUS" "demo medium: Esc ends the program with status 0"
+        e2e_assert_eq "0" "$E2E_STATUS" "$label: Esc ends the program with status 0"
     else
-        e2e_fail "demo medium: Esc ends the program"
+        e2e_fail "$label: Esc ends the program"
     fi
     # Nothing of this run may be left for the next one.
     e2e_stop "$pid"
+    e2e_assert_eq "" "$(cat "$err")" "$label: the program writes nothing to standard error"
 }
 
 start_without_section() {
@@ -120,6 +123,10 @@ start_without_section() {
     fi
 }
 
-start_from_demo_medium
+# A folder name with a blank, as a mount point may have.
+start_from_demo_medium "demo medium" "Demo Disc"
+# A desktop without a session bus: the menu starts all the same, says nothing
+# about it, and needs no bus to be launched for it.
+start_from_demo_medium "no session bus" "No Bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus"
 start_without_section
 e2e_finish

@@ -44,7 +44,7 @@ e2e_stage_medium "$medium"
 # The status 99 says that memcheck found errors; the program's own ends are 0 and 1.
 rm -f "$log"
 e2e_start "$medium" "$E2E_TMP/out" "$E2E_TMP/err" \
-    valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 \
+    valgrind --tool=memcheck --error-exitcode=99 --num-callers=40 --child-silent-after-fork=yes \
     --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
     --suppressions="$suppressions" --gen-suppressions=all --log-file="$log" \
     ./pellomire
