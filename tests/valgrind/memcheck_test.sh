@@ -75,7 +75,8 @@ else
     e2e_fail "memcheck reports no error: ${summary:-no summary in $log}"
     # Each error with its stack, and whether the stack passes through the
     # program's own code; the suppression that would hide one follows it in the log.
-    awk '/^==[0-9]+== [A-Z]/ && !/^==[0-9]+== (Memcheck|Copyright|Using|Command|Parent|HEAP|LEAK|ERROR|For|Use|Reachable|To see|Warning)/ { show = 1 }
+    awk '(/^==[0-9]+== [A-Z]/ && !/^==[0-9]+== (Memcheck|Copyright|Using|Command|Parent|HEAP|LEAK|ERROR|For|Use|Reachable|To see|Warning)/) ||
+         /^==[0-9]+== [0-9,]+ .*bytes in .* lost in loss record/ { show = 1 }
          /^==[0-9]+== *$/ { if (show) print ""; show = 0 }
          show' "$log" | sed 's/^/    /' | head -n 200
     if grep -qE '(forms::|pellomire::)' "$log"; then
