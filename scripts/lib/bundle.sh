@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the lists are read by the sourcing scripts
 # What scripts/make-medium bundles with Pellomire on a medium, and what it
-# expects from the desktop instead. docs/bundling.md gives the reasons at more
-# length. Sourced by scripts/make-medium and the medium's end-to-end test.
+# expects from the desktop instead. The README ("What is bundled, and why")
+# gives the reasons at more length. Sourced by scripts/make-medium and the medium's end-to-end test.
 
 # The bundle's folder below the medium's root. Hidden in file managers, so the
 # medium shows the author's files and the program; named after the program, so
