@@ -1,8 +1,8 @@
 #include "app/program.h"
 
 #include "app/event_wiring.h"
-#include "app/main_module.h"
 #include "platform/application.h"
+#include "state/main_module.h"
 #include "window/window_design.h"
 
 namespace pellomire {

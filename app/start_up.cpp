@@ -5,6 +5,7 @@
 #include "window/button_placement.h"
 #include "window/initial_appearance.h"
 #include "window/program_list.h"
+#include "window/program_scroll.h"
 
 namespace pellomire {
 
@@ -21,5 +22,7 @@ void Form_Load(MainModule& m) {
     StartUp(m);
     m.MainForm("ProgramsCont", 1).SetTop(0);
 }
+
+void Form_Activate(MainModule& m) { FocusProgramScroll(m); }
 
 } // namespace pellomire

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 
@@ -7,5 +7,8 @@ namespace pellomire {
 void StartUp(MainModule& m);
 // The main window's Load event: start-up, then the list at its top.
 void Form_Load(MainModule& m);
+// The main window's Activate event, raised when it is shown at the end of
+// start-up: the list's scroll bar gets the focus when the list scrolls.
+void Form_Activate(MainModule& m);
 
 } // namespace pellomire

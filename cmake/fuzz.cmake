@@ -79,14 +79,16 @@ endif()
 
 if(PELLOMIRE_FUZZ)
     add_executable(autorun_fuzzer fuzz/autorun_fuzzer.cpp)
-    target_link_libraries(autorun_fuzzer PRIVATE pellomire_app)
+    pellomire_include_root(autorun_fuzzer fuzz)
+    target_link_libraries(autorun_fuzzer PRIVATE pellomire_app pellomire_window pellomire_state pellomire_platform)
     target_link_options(autorun_fuzzer PRIVATE -fsanitize=fuzzer)
     set_target_properties(autorun_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 else()
     # The fuzz target's checks on the seed corpus and the demo medium, without
     # libFuzzer: any compiler, also in the sanitizer build.
     add_executable(autorun_fuzzer_replay fuzz/autorun_fuzzer.cpp fuzz/replay_main.cpp)
-    target_link_libraries(autorun_fuzzer_replay PRIVATE pellomire_app)
+    pellomire_include_root(autorun_fuzzer_replay fuzz)
+    target_link_libraries(autorun_fuzzer_replay PRIVATE pellomire_app pellomire_window pellomire_state pellomire_platform)
     set_target_properties(autorun_fuzzer_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     add_test(NAME fuzz_seeds
              COMMAND ${PELLOMIRE_ISOLATED} -- $<TARGET_FILE:autorun_fuzzer_replay>

@@ -49,10 +49,4 @@ void LoadHelp(MainModule& m) {
     bar.SetLargeChange(bar.Max() / 3.0f);
 }
 
-void HelpScroll_Scroll(MainModule& m) {
-    m.MainForm("HelpLabel").SetTop(-1 * (m.MainForm("HelpScroll").Value() * m.HelpScrollUnit));
-}
-
-void HelpScroll_Change(MainModule& m) { HelpScroll_Scroll(m); }
-
 } // namespace pellomire

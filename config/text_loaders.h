@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 
@@ -11,7 +11,5 @@ void LoadInfoText(MainModule& m, const std::string& FileName);
 // Puts Help.dat from the program's own directory into the help label and sets
 // up the help scroll bar.
 void LoadHelp(MainModule& m);
-void HelpScroll_Scroll(MainModule& m);
-void HelpScroll_Change(MainModule& m);
 
 } // namespace pellomire

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "app/event_wiring.h"
-#include "app/main_module.h"
+#include "state/main_module.h"
 #include "app/start_up.h"
 #include "fuzz/medium_input.h"
 #include "fuzz/start_up_check.h"

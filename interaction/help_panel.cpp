@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "interaction/pause.h"
 #include "window/program_scroll.h"
 
 namespace pellomire {
@@ -39,7 +38,7 @@ void SlideHelpPanel(MainModule& m) {
     const float steps = panel.Height() / static_cast<float>(std::abs(m.SlideStep));
     for (int i = 1; i <= steps; ++i) {
         panel.SetTop(panel.Top() + m.SlideStep);
-        Pause(m, 0.008);
+        m.Runtime.RunEventsFor(0.008);
     }
     if (m.SlideStep < 0) panel.SetVisible(false);
     m.SlideStep = static_cast<std::int16_t>(-m.SlideStep);
@@ -47,5 +46,11 @@ void SlideHelpPanel(MainModule& m) {
     if (m.SlideStep < 0) FocusIntoHelp(m);
     else FocusOutOfHelp(m);
 }
+
+void HelpScroll_Scroll(MainModule& m) {
+    m.MainForm("HelpLabel").SetTop(-1 * (m.MainForm("HelpScroll").Value() * m.HelpScrollUnit));
+}
+
+void HelpScroll_Change(MainModule& m) { HelpScroll_Scroll(m); }
 
 } // namespace pellomire

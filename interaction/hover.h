@@ -2,7 +2,7 @@
 // Hover highlighting: at most one button or one program title is hot.
 #include <string>
 
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 

@@ -2,7 +2,7 @@
 // Esc quits; H, M, I and R stand for the Help, Minimise, Info and Run buttons.
 #include <cstdint>
 
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 

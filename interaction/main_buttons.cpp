@@ -2,7 +2,6 @@
 
 #include "interaction/help_panel.h"
 #include "interaction/hover.h"
-#include "interaction/pause.h"
 #include "window/program_scroll.h"
 
 namespace pellomire {
@@ -79,7 +78,7 @@ void ToggleInfo(MainModule& m) {
 
 void QuitProgram(MainModule& m) {
     m.MainForm.Hide();
-    Pause(m, 0.6);
+    m.Runtime.RunEventsFor(0.6);
     m.Runtime.EndProgram(0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The buttons' actions and the switch between the program list and the
 // information text.
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 

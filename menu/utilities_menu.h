@@ -1,6 +1,6 @@
 #pragma once
 // The Utilities popup menu and the system commands behind it.
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 

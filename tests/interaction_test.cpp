@@ -11,7 +11,6 @@
 #include "interaction/keyboard.h"
 #include "interaction/launching.h"
 #include "interaction/main_buttons.h"
-#include "interaction/pause.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
@@ -285,13 +284,13 @@ void InteractionTest::pause_dispatches_and_sleeps() {
     Started s(1);
     int fired = 0;
     QTimer::singleShot(0, [&] { ++fired; });
-    pellomire::Pause(s.m(), 0);
+    s.m().Runtime.RunEventsFor(0);
     QCOMPARE(fired, 0);
     QTimer::singleShot(100, [&] { ++fired; });
     const std::clock_t cpuBefore = std::clock();
     QElapsedTimer wall;
     wall.start();
-    pellomire::Pause(s.m(), 0.6);
+    s.m().Runtime.RunEventsFor(0.6);
     const double cpu = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     QCOMPARE(fired, 2);
     QVERIFY(wall.elapsed() >= 600);

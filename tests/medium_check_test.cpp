@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "app/medium_check.h"
+#include "checker/medium_check.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 

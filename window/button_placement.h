@@ -1,5 +1,5 @@
 #pragma once
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 

@@ -37,6 +37,4 @@ void ProgramsScroll_Scroll(MainModule& m) {
 
 void ProgramsScroll_Change(MainModule& m) { ProgramsScroll_Scroll(m); }
 
-void Form_Activate(MainModule& m) { FocusProgramScroll(m); }
-
 } // namespace pellomire

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/main_module.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 
@@ -10,6 +10,5 @@ void SetUpProgramScroll(MainModule& m);
 void FocusProgramScroll(MainModule& m);
 void ProgramsScroll_Scroll(MainModule& m);
 void ProgramsScroll_Change(MainModule& m);
-void Form_Activate(MainModule& m);
 
 } // namespace pellomire

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_module.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "state/main_module.h"
 
 namespace testsupport {
 

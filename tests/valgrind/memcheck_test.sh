@@ -33,7 +33,7 @@ if ! command -v valgrind >/dev/null 2>&1; then
 fi
 
 # A suppression is an entry's frames; none of them may be the program's own.
-own_frames=$(grep -nE '^[[:space:]]*(fun|obj|src):.*(forms::|5forms|pellomire|/app/|/platform/|/config/|/window/|/interaction/|/menu/)' \
+own_frames=$(grep -nE '^[[:space:]]*(fun|obj|src):.*(forms::|5forms|pellomire|/app/|/state/|/platform/|/config/|/window/|/interaction/|/menu/)' \
     "$suppressions" || true)
 e2e_assert_eq "" "$own_frames" "qt.supp suppresses nothing in the program's own code"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/medium_check.h"
+#include "checker/medium_check.h"
 #include "platform/application.h"
 
 namespace {

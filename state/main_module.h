@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_class.h"
+#include "state/main_class.h"
 #include "platform/design.h"
 #include "platform/form.h"
 #include "platform/power.h"

@@ -1,4 +1,4 @@
-#include "app/medium_check.h"
+#include "checker/medium_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/event_wiring.h"
-#include "app/main_module.h"
+#include "state/main_module.h"
 #include "platform/file_slot.h"
 #include "platform/paths.h"
 #include "platform/process_starter.h"
