@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "interaction/launching.h"
 #include "window/program_scroll.h"
 
 namespace pellomire {
@@ -38,7 +39,7 @@ void SlideHelpPanel(MainModule& m) {
     const float steps = panel.Height() / static_cast<float>(std::abs(m.SlideStep));
     for (int i = 1; i <= steps; ++i) {
         panel.SetTop(panel.Top() + m.SlideStep);
-        m.Runtime.RunEventsFor(0.008);
+        Pause(m, 0.008);
     }
     if (m.SlideStep < 0) panel.SetVisible(false);
     m.SlideStep = static_cast<std::int16_t>(-m.SlideStep);

@@ -18,4 +18,6 @@ void MainPrograms_Click(MainModule& m, int Index) {
     }
 }
 
+void Pause(MainModule& m, double seconds) { m.Runtime.RunEventsFor(seconds); }
+
 } // namespace pellomire

@@ -7,4 +7,9 @@ namespace pellomire {
 // A command that cannot be started is reported in a message box.
 void MainPrograms_Click(MainModule& m, int Index);
 
+// Waits `seconds` while the runtime keeps dispatching events, so the window
+// stays alive; the processor sleeps when there are none. Returns at once for 0
+// or less. The help panel's slide and the quit sequence wait with it.
+void Pause(MainModule& m, double seconds);
+
 } // namespace pellomire

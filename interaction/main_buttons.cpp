@@ -2,6 +2,7 @@
 
 #include "interaction/help_panel.h"
 #include "interaction/hover.h"
+#include "interaction/launching.h"
 #include "window/program_scroll.h"
 
 namespace pellomire {
@@ -78,7 +79,7 @@ void ToggleInfo(MainModule& m) {
 
 void QuitProgram(MainModule& m) {
     m.MainForm.Hide();
-    m.Runtime.RunEventsFor(0.6);
+    Pause(m, 0.6);
     m.Runtime.EndProgram(0);
 }
 

@@ -284,13 +284,13 @@ void InteractionTest::pause_dispatches_and_sleeps() {
     Started s(1);
     int fired = 0;
     QTimer::singleShot(0, [&] { ++fired; });
-    s.m().Runtime.RunEventsFor(0);
+    pellomire::Pause(s.m(), 0);
     QCOMPARE(fired, 0);
     QTimer::singleShot(100, [&] { ++fired; });
     const std::clock_t cpuBefore = std::clock();
     QElapsedTimer wall;
     wall.start();
-    s.m().Runtime.RunEventsFor(0.6);
+    pellomire::Pause(s.m(), 0.6);
     const double cpu = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     QCOMPARE(fired, 2);
     QVERIFY(wall.elapsed() >= 600);
