@@ -20,14 +20,14 @@ set(BENCH_OUTPUT_DIR ${CMAKE_BINARY_DIR}/bench)
 get_target_property(BENCH_WINDOW_BINARY_DIR pellomire_window BINARY_DIR)
 set(BENCH_PICTURE ${BENCH_WINDOW_BINARY_DIR}/pictures/P1.jpg)
 add_executable(pellomire-bench-bare EXCLUDE_FROM_ALL bench/bare_window.cpp)
-target_link_libraries(pellomire-bench-bare PRIVATE Qt6::Widgets)
+target_link_libraries(pellomire-bench-bare PRIVATE Qt6::Widgets pellomire_warnings)
 set_source_files_properties(${BENCH_PICTURE} PROPERTIES GENERATED TRUE QT_RESOURCE_ALIAS picture.jpg)
 qt_add_resources(pellomire-bench-bare "bare" PREFIX "/bare" FILES ${BENCH_PICTURE})
 add_dependencies(pellomire-bench-bare pellomire_window)
 
 add_executable(pellomire-bench-probe EXCLUDE_FROM_ALL bench/probe.cpp)
 target_include_directories(pellomire-bench-probe PRIVATE ${BENCH_XCB_INCLUDE_DIR})
-target_link_libraries(pellomire-bench-probe PRIVATE
+target_link_libraries(pellomire-bench-probe PRIVATE pellomire_warnings
     ${BENCH_XCB_LIBRARY} ${BENCH_XCB_DAMAGE_LIBRARY} ${BENCH_XCB_XTEST_LIBRARY})
 
 set_target_properties(pellomire-bench-bare pellomire-bench-probe PROPERTIES

@@ -8,9 +8,10 @@
 #                            the configuration reader and the text loaders, and
 #                            the same sanitizers everywhere (scripts/fuzz).
 #
-# Every other build gets autorun_fuzzer_replay, which runs the fuzz target on
-# the seed corpus as an ordinary test (fuzz_seeds), and the start-up under
-# Valgrind's memcheck (e2e_valgrind).
+# Every other build gets autorun_fuzzer_replay (fuzz/CMakeLists.txt), which
+# runs the fuzz target on the seed corpus as an ordinary test (fuzz_seeds), and
+# the start-up under Valgrind's memcheck (e2e_valgrind); both tests are
+# declared in tests/CMakeLists.txt.
 
 option(PELLOMIRE_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(PELLOMIRE_FUZZ "Build the libFuzzer target autorun_fuzzer (needs clang++)" OFF)
@@ -75,32 +76,4 @@ if(PELLOMIRE_SANITIZE)
     # At the end of the top directory, so that targets defined after this file
     # (benchmarks) get the sanitizers too: they link the sanitized libraries.
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pellomire_sanitize_all_targets)
-endif()
-
-if(PELLOMIRE_FUZZ)
-    add_executable(autorun_fuzzer fuzz/autorun_fuzzer.cpp)
-    pellomire_include_root(autorun_fuzzer fuzz)
-    target_link_libraries(autorun_fuzzer PRIVATE pellomire_app pellomire_window pellomire_state pellomire_platform)
-    target_link_options(autorun_fuzzer PRIVATE -fsanitize=fuzzer)
-    set_target_properties(autorun_fuzzer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-else()
-    # The fuzz target's checks on the seed corpus and the demo medium, without
-    # libFuzzer: any compiler, also in the sanitizer build.
-    add_executable(autorun_fuzzer_replay fuzz/autorun_fuzzer.cpp fuzz/replay_main.cpp)
-    pellomire_include_root(autorun_fuzzer_replay fuzz)
-    target_link_libraries(autorun_fuzzer_replay PRIVATE pellomire_app pellomire_window pellomire_state pellomire_platform)
-    set_target_properties(autorun_fuzzer_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    add_test(NAME fuzz_seeds
-             COMMAND ${PELLOMIRE_ISOLATED} -- $<TARGET_FILE:autorun_fuzzer_replay>
-                     ${CMAKE_SOURCE_DIR}/fuzz/seeds ${CMAKE_SOURCE_DIR}/demo/medium)
-    set_tests_properties(fuzz_seeds PROPERTIES TIMEOUT 300)
-endif()
-
-# Memcheck cannot run a program built with AddressSanitizer.
-if(NOT PELLOMIRE_SANITIZE)
-    add_test(NAME e2e_valgrind COMMAND ${PELLOMIRE_ISOLATED} -- bash ${CMAKE_SOURCE_DIR}/tests/valgrind/memcheck_test.sh
-             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-    set_tests_properties(e2e_valgrind PROPERTIES
-        ENVIRONMENT "PELLOMIRE_BINARY=$<TARGET_FILE:pellomire>;PELLOMIRE_SOURCE=${CMAKE_SOURCE_DIR};PELLOMIRE_E2E_OUTPUT=${CMAKE_BINARY_DIR}/e2e"
-        TIMEOUT 600)
 endif()

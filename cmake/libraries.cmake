@@ -1,3 +1,9 @@
+# The compiler warnings of every target of the project: pellomire_platform
+# links them PUBLIC, so each library and program that links the runtime builds
+# with them; the benchmarks' programs, which do not, link them themselves.
+add_library(pellomire_warnings INTERFACE)
+target_compile_options(pellomire_warnings INTERFACE -Wall -Wextra)
+
 # Every library, and every program with headers of its own, publishes only its
 # own folder. Its include root in the build tree holds one symbolic link, named
 # after the folder, to the folder in the source tree:
