@@ -59,12 +59,12 @@ private slots:
     void cleanupTestCase();
     void init();
 
-    void sendsTheLogindCallForTheFlags_data();
-    void sendsTheLogindCallForTheFlags();
-    void otherFlagsSendNothing_data();
-    void otherFlagsSendNothing();
-    void withNoBusNothingIsSent();
-    void withoutASessionBusTheCallStillReachesTheSystemBus();
+    void sends_the_logind_call_for_the_flags_data();
+    void sends_the_logind_call_for_the_flags();
+    void other_flags_send_nothing_data();
+    void other_flags_send_nothing();
+    void with_no_bus_nothing_is_sent();
+    void without_a_session_bus_the_call_still_reaches_the_system_bus();
 
 private:
     // Runs this program as the child with the environment changed by `variables`
@@ -138,7 +138,7 @@ void PowerTest::FlushCallsToFake() {
     QVERIFY2(!pending.isError(), qPrintable("Ping to the fake failed: " + pending.error().message()));
 }
 
-void PowerTest::sendsTheLogindCallForTheFlags_data() {
+void PowerTest::sends_the_logind_call_for_the_flags_data() {
     QTest::addColumn<int>("flags");
     QTest::addColumn<int>("reserved");
     QTest::addColumn<QString>("expectedCall");
@@ -150,7 +150,7 @@ void PowerTest::sendsTheLogindCallForTheFlags_data() {
     QTest::newRow("reserved value is ignored") << 1 << 0 << powerOff;
 }
 
-void PowerTest::sendsTheLogindCallForTheFlags() {
+void PowerTest::sends_the_logind_call_for_the_flags() {
     QFETCH(int, flags);
     QFETCH(int, reserved);
     QFETCH(QString, expectedCall);
@@ -163,7 +163,7 @@ void PowerTest::sendsTheLogindCallForTheFlags() {
     QCOMPARE(manager_.calls.join(QLatin1String(", ")), expectedCall); // exactly one call
 }
 
-void PowerTest::otherFlagsSendNothing_data() {
+void PowerTest::other_flags_send_nothing_data() {
     QTest::addColumn<int>("flags");
     QTest::newRow("0") << 0;
     QTest::newRow("4") << 4;
@@ -171,7 +171,7 @@ void PowerTest::otherFlagsSendNothing_data() {
     QTest::newRow("-1") << -1;
 }
 
-void PowerTest::otherFlagsSendNothing() {
+void PowerTest::other_flags_send_nothing() {
     QFETCH(int, flags);
     forms::LogindPowerService service;
 
@@ -199,7 +199,7 @@ void PowerTest::RunChild(const QList<QPair<QString, QString>>& variables, QStrin
 
 // The system bus address is fixed once a process has opened it, so a child
 // process with an address where no bus listens makes the call.
-void PowerTest::withNoBusNothingIsSent() {
+void PowerTest::with_no_bus_nothing_is_sent() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString printed;
@@ -208,7 +208,7 @@ void PowerTest::withNoBusNothingIsSent() {
 }
 
 // A desktop without a session bus still gets its shut-down request.
-void PowerTest::withoutASessionBusTheCallStillReachesTheSystemBus() {
+void PowerTest::without_a_session_bus_the_call_still_reaches_the_system_bus() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString printed;
