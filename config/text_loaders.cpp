@@ -27,10 +27,14 @@ void LoadInfoText(MainModule& m, const std::string& FileName) {
 }
 
 void LoadHelp(MainModule& m) {
+    m.MainForm("HelpLabel").SetCaption(
+        ReadWholeFile(m.Runtime.Files(), forms::Joined(m.Runtime.ProgramDirectory(), "Help.dat")));
+    SetUpHelpScroll(m);
+}
+
+void SetUpHelpScroll(MainModule& m) {
     forms::Form& f = m.MainForm;
-    const std::string directory = m.Runtime.ProgramDirectory();
     forms::Control& label = f("HelpLabel");
-    label.SetCaption(ReadWholeFile(m.Runtime.Files(), forms::Joined(directory, "Help.dat")));
     forms::Control& frame = f("HelpImage", 5);
     forms::Control& bar = f("HelpScroll");
     if (label.Height() < frame.Height()) {

@@ -239,7 +239,8 @@ void StartUpTest::help_text_and_its_scroll_bar_data() {
 
 void StartUpTest::help_text_and_its_scroll_bar() {
     // The height the label takes from its text is replaced by a chosen one, so
-    // that the worked values hold whatever the font.
+    // that the worked values hold whatever the font; the scroll bar is then set
+    // up from it as loading the help text does.
     QFETCH(float, labelHeight);
     QFETCH(bool, scrolls);
     Medium medium(1);
@@ -247,16 +248,14 @@ void StartUpTest::help_text_and_its_scroll_bar() {
     run.Load();
     forms::Form& f = run.m.MainForm;
     forms::Control& bar = f("HelpScroll");
+    // As the design shows it before the help text is loaded.
     bar.SetVisible(true);
     bar.SetEnabled(true);
     f("HelpLabel").SetHeight(labelHeight);
-    // LoadHelp compares and sets up from the label's height; a caption change
-    // would re-measure it, so the comparison is run on the chosen height.
-    const bool fits = f("HelpLabel").Height() < f("HelpImage", 5).Height();
-    QCOMPARE(!fits, scrolls);
+    pellomire::SetUpHelpScroll(run.m);
+    QCOMPARE(bar.Visible(), scrolls);
+    QCOMPARE(bar.Enabled(), scrolls);
     if (scrolls) {
-        bar.SetMax(f("HelpLabel").Height() / 105.0f - f("HelpImage", 5).Height() / 105.0f);
-        bar.SetLargeChange(bar.Max() / 3.0f);
         QTEST(static_cast<int>(bar.Max()), "max");
         QTEST(static_cast<int>(bar.LargeChange()), "large");
     }
