@@ -35,7 +35,7 @@ const forms::FormDesign& TestDesign() {
 
 // A form of the test design with recording services and a log of the events.
 struct Fixture {
-    Fixture() : runtime(boxes, errors, exit), form(runtime, TestDesign()) {
+    Fixture() : runtime("pellomire", {boxes, errors, exit}), form(runtime, TestDesign()) {
         testsupport::PrepareFonts();
         for (const char* name : {"Form", "Box", "Caption", "Pic", "Text", "Passing"}) {
             forms::Handlers& h = form.On(name);
