@@ -298,6 +298,10 @@ void PlatformRuntimeTest::failing_handler_is_reported_once_and_ends_the_program(
     QTest::mouseClick(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
     const std::vector<std::string> expected{"pellomire: /m/autorun.inf, line 9: what failed"};
     QCOMPARE(f.errors.lines, expected);
+    // The error stream is given the error itself, with its parts.
+    QCOMPARE(f.errors.failures.size(), std::size_t{1});
+    QCOMPARE(f.errors.failures.front().File(), std::string("/m/autorun.inf"));
+    QCOMPARE(f.errors.failures.front().Line(), 9);
     QCOMPARE(f.boxes.errors, expected);
     QCOMPARE(f.exit.statuses, std::vector<int>{1});
     QVERIFY(f.runtime.Ended());
