@@ -88,7 +88,8 @@ void ReadSetup(MainModule& m) {
         const std::string step = file.Read(section.Step(), "the lift step");
         const auto number = forms::ParseNumber(step);
         if (!number)
-            file.Fail(section.Step(), ErrorKind::BadLiftStep, "the lift step " + file.Quoted(step) + " is not a number");
+            file.Fail(section.Step(), ErrorKind::BadLiftStep,
+                      "the lift step " + file.Quoted(step) + " is not a number");
         m.LiftStep = *number;
     } else {
         m.LiftMode = false;

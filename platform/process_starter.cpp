@@ -243,7 +243,8 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
 
     if (header.compare(0, 2, "#!") == 0) {
         const InterpreterLine line = ParseInterpreterLine(header);
-        if (line.interpreter.empty()) Fail(commandLine, file + ": no interpreter is named after #!", ErrorKind::NoInterpreter);
+        if (line.interpreter.empty())
+            Fail(commandLine, file + ": no interpreter is named after #!", ErrorKind::NoInterpreter);
         struct stat interpreterInfo {};
         if (stat(line.interpreter.c_str(), &interpreterInfo) != 0) {
             Fail(commandLine, file + ": its interpreter " + line.interpreter + " does not exist",
