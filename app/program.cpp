@@ -1,9 +1,7 @@
 #include "app/program.h"
 
-#include "app/event_wiring.h"
+#include "app/menu_run.h"
 #include "platform/application.h"
-#include "state/main_module.h"
-#include "window/window_design.h"
 
 namespace pellomire {
 
@@ -12,10 +10,9 @@ int RunPellomire(int argc, char** argv) {
     forms::SystemProcessStarter processes;
     forms::LogindPowerService power;
     forms::DesktopWindowManager windows;
-    MainModule m(application.GetRuntime(), SystemServices{processes, power, windows}, MainFormDesign(),
-                 MenusFormDesign());
-    WireEvents(m);
-    return application.Run(m.MainForm);
+    MenuRun run(application.Services(), SystemServices{processes, power, windows}, {},
+                application.ProgramDirectory());
+    return application.Run(run.m.MainForm);
 }
 
 } // namespace pellomire

@@ -2,85 +2,45 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
-#include "app/event_wiring.h"
-#include "state/main_module.h"
+#include "app/menu_run.h"
+#include "config/setup_reader.h"
 #include "platform/file_slot.h"
 #include "platform/paths.h"
 #include "platform/process_starter.h"
+#include "platform/quiet_services.h"
 #include "platform/runtime_error.h"
 #include "platform/text_encoding.h"
 #include "platform/window_picture.h"
-#include "window/window_design.h"
 
 namespace pellomire {
 
 namespace {
 
 using Severity = Finding::Severity;
+using forms::ErrorKind;
+using forms::Quoted;
 
-// The services of a checking run: nothing is shown, started or requested; the
-// runtime's report of a failure is kept.
-struct QuietMessageBoxes : forms::MessageBoxService {
-    void ShowError(const std::string&) override {}
-    void ShowInformation(const std::string&) override {}
-};
-
-struct KeptErrors : forms::ErrorStream {
-    std::vector<std::string> lines;
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-};
-
-struct NoEventLoopExit : forms::ProgramExit {
-    void Exit(int) override {}
-};
-
-struct NoProcesses : forms::ProcessStarter {
-    double Shell(const std::string& commandLine, std::size_t, int) override {
-        throw forms::RuntimeError("cannot start \"" + commandLine + "\": the checker starts no program");
-    }
-};
-
-struct NoPower : forms::PowerService {
-    bool ExitWindowsEx(std::int32_t, std::int32_t) override { return false; }
-};
-
-struct NoWindowManager : forms::WindowManager {
-    void ReleaseCapture() override {}
-    std::int32_t SendMessageA(std::uintptr_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
-};
-
-// One run of the menu from the medium's root, with its program file there.
-struct CheckRun {
+// One run of the menu from the medium's root, with its program file there:
+// nothing is shown, started or requested; the error that ends it is kept.
+struct CheckRun : forms::QuietServices, MenuRun {
     explicit CheckRun(const std::string& root)
-        : runtime(boxes, errors, exit),
-          m(runtime, SystemServices{processes, power, windows}, MainFormDesign(), MenusFormDesign()) {
-        runtime.OverrideCurrentDirectory(root);
-        runtime.SetProgramDirectory(root);
-        WireEvents(m);
+        : MenuRun(ForRuntime(), SystemServices{processes, power, windows}, root, root) {
+        processes.failWith = "the checker starts no program";
     }
 
     // Loads the main window as the program does at start and shows it. Returns
-    // what the runtime reported, without its "pellomire: ", when the run ended.
-    std::optional<std::string> Start() {
-        m.MainForm.RaiseLoad();
-        if (!runtime.Ended()) exposed = forms::ShowUntilExposed(m.MainForm);
-        if (!runtime.Ended()) return std::nullopt;
-        if (errors.lines.empty()) return std::string("the menu ended while it started");
-        return errors.lines.front().substr(forms::Runtime::ReportLine("").size());
+    // the error that ended the run, when it ended.
+    std::optional<forms::RuntimeError> Start() {
+        Load();
+        if (!Ended()) exposed = forms::ShowUntilExposed(m.MainForm);
+        if (!Ended()) return std::nullopt;
+        if (errors.failures.empty()) return forms::RuntimeError("the menu ended while it started");
+        return errors.failures.front();
     }
 
-    QuietMessageBoxes boxes;
-    KeptErrors errors;
-    NoEventLoopExit exit;
-    NoProcesses processes;
-    NoPower power;
-    NoWindowManager windows;
-    forms::Runtime runtime;
-    MainModule m;
     bool exposed = false;  // the window was shown and exposed
 };
 
@@ -108,21 +68,12 @@ std::optional<TextFile> ReadText(const std::string& path) {
     return text;
 }
 
-const char* const Header = "[Pellomire]";
-
-// Where the lines of the section stand, each at its fixed place after the header.
-struct SectionLines {
-    int header = 0;  // the first line that is exactly the header; 0 when none is
-
-    int Info() const { return header + 1; }
-    int Effect() const { return header + 3; }
-    int Command(long program, bool lift) const { return header + 5 + (lift ? 1 : 0) + 2 * static_cast<int>(program); }
-};
-
+// Where the reader finds the lines of the section: after the first line that
+// is exactly the header.
 SectionLines FindSection(const std::optional<TextFile>& setup) {
     SectionLines section;
     if (!setup) return section;
-    const auto found = std::find(setup->lines.begin(), setup->lines.end(), Header);
+    const auto found = std::find(setup->lines.begin(), setup->lines.end(), SetupHeader);
     if (found != setup->lines.end()) section.header = static_cast<int>(found - setup->lines.begin()) + 1;
     return section;
 }
@@ -146,25 +97,22 @@ bool NearMiss(const std::string& line, const std::string& exact) {
     return line != exact && Loosely(line) == Loosely(exact);
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // A path below the medium's root as the medium's author names it.
 std::string OnMedium(const std::string& path, const std::string& root) {
     const std::string prefix = root == "/" ? root : root + "/";
     return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
-// What to do about a failure, by the words of the message that reports it; the
-// first entry whose words the message holds applies.
+// What to do about a failure of a kind.
 struct Advice {
-    const char* words;
+    ErrorKind kind;
     const char* text;
 };
 
 template <std::size_t N>
-std::string AdviceFor(const std::string& what, const Advice (&table)[N]) {
+std::string AdviceFor(ErrorKind kind, const Advice (&table)[N]) {
     for (const Advice& advice : table)
-        if (what.find(advice.words) != std::string::npos) return advice.text;
+        if (advice.kind == kind) return advice.text;
     return {};
 }
 
@@ -172,67 +120,50 @@ const char* const SectionAdvice =
     "After the header the section needs the information file name (or None), the program count, the effect "
     "line (and the step after Lift), then a title line and a command line for each program";
 
+const std::string PutSetupAdvice =
+    std::string("Put autorun.inf, with a ") + SetupHeader + " section, in the medium's root";
+
 // For the failures of the start-up.
 const Advice StartUpAdvice[] = {
-    {"the file ends where", SectionAdvice},
-    {"line needs at least 7 characters",
+    {ErrorKind::EarlyEnd, SectionAdvice},
+    {ErrorKind::ShortLine,
      "A title or command line is six key characters, the value and one closing character, such as "
      "Title=Sound Studio;"},
-    {"more than the program list can scroll", "Put fewer programs in the list"},
-    {"the program count", "Write the number of programs alone on the line, a whole number such as 3"},
-    {"the lift step",
+    {ErrorKind::CountTooLarge, "Put fewer programs in the list"},
+    {ErrorKind::BadCount, "Write the number of programs alone on the line, a whole number such as 3"},
+    {ErrorKind::BadLiftStep,
      "Write the step in twips alone on the line, such as 25, or an effect line other than Lift for the shadow "
      "effect"},
-    {"the file is a folder", "Put a file there in place of the folder"},
-    {"cannot read the file", "Make the file readable"},
-    {"Permission denied", "Make the file readable"},
+    {ErrorKind::Folder, "Put a file there in place of the folder"},
+    {ErrorKind::Unreadable, "Make the file readable"},
 };
 
 // For the commands that cannot be started.
 const Advice StartAdvice[] = {
-    {": no such file",
+    {ErrorKind::Missing,
      "Put the program on the medium or mend the command: it is written from the medium's root, with \\ or / "
      "between folders"},
-    {": is a folder", "Name a program in the folder, not the folder"},
-    {"permission denied", "Make the file readable"},
-    {"no interpreter is named", "Name the interpreter after #!, such as #!/bin/sh"},
-    {"its interpreter", "Name an interpreter that every system has, such as /bin/sh"},
-    {"no application to open it",
+    {ErrorKind::Folder, "Name a program in the folder, not the folder"},
+    {ErrorKind::Unreadable, "Make the file readable"},
+    {ErrorKind::NoInterpreter, "Name the interpreter after #!, such as #!/bin/sh"},
+    {ErrorKind::BadInterpreter, "Name an interpreter that every system has, such as /bin/sh"},
+    {ErrorKind::NoOpener,
      "Make the file a program (execute bits, or #! and an interpreter on its first line); a document needs "
      "xdg-open (Debian: xdg-utils) here to be checked"},
 };
 
-// The start-up failure that stops the menu, placed at the file and line that
-// the runtime names ("FILE, line N: what" or "FILE: what").
-Finding StartUpFailure(const std::string& report, const std::string& root, const std::string& setup,
-                       const std::string& help, std::vector<std::string> files) {
-    Finding failure{Severity::Error, root, 0, report, {}};
-    files.push_back(setup);
-    files.push_back(help);
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    for (const std::string& file : files) {
-        if (file.empty() || report.compare(0, file.size(), file) != 0) continue;
-        const std::string rest = report.substr(file.size());
-        const std::string lineMark = ", line ";
-        std::size_t end = std::string::npos;
-        int line = 0;
-        if (rest.rfind(lineMark, 0) == 0) {
-            end = rest.find(": ", lineMark.size());
-            if (end == std::string::npos) continue;
-            line = std::atoi(rest.substr(lineMark.size(), end - lineMark.size()).c_str());
-        } else if (rest.rfind(": ", 0) == 0) {
-            end = 0;
-        } else {
-            continue;
-        }
-        failure.file = file;
-        failure.line = line;
-        failure.what = rest.substr(end + 2);
-        break;
+// The start-up failure that stops the menu, at the file and line the error
+// names; at the medium's folder when it names no file.
+Finding StartUpFailure(const forms::RuntimeError& error, const std::string& root, const std::string& setup,
+                       const std::string& help) {
+    Finding failure{Severity::Error, root, 0, error.what(), AdviceFor(error.Kind(), StartUpAdvice)};
+    if (!error.File().empty()) {
+        failure.file = error.File();
+        failure.line = error.Line();
+        failure.what = error.Text();
     }
-    failure.advice = AdviceFor(failure.what, StartUpAdvice);
-    if (failure.advice.empty() && failure.what.find("cannot open the file") != std::string::npos) {
-        if (failure.file == setup) failure.advice = "Put autorun.inf, with a [Pellomire] section, in the medium's root";
+    if (error.Kind() == ErrorKind::Missing) {
+        if (failure.file == setup) failure.advice = PutSetupAdvice;
         if (failure.file == help)
             failure.advice = "Put Help.dat, the text of the help panel, in the medium's root beside the program";
     }
@@ -243,19 +174,19 @@ Finding StartUpFailure(const std::string& report, const std::string& root, const
 // or a byte-order mark is likely the one meant.
 void ExplainMissingHeader(Finding& failure, const TextFile& setup) {
     for (std::size_t i = 0; i < setup.lines.size(); ++i) {
-        if (!NearMiss(setup.lines[i], Header)) continue;
+        if (!NearMiss(setup.lines[i], SetupHeader)) continue;
         failure.line = static_cast<int>(i) + 1;
-        if (setup.lines[i].rfind(ByteOrderMark, 0) == 0 && setup.lines[i].substr(3) == Header) {
+        if (setup.lines[i].rfind(ByteOrderMark, 0) == 0 && setup.lines[i].substr(3) == SetupHeader) {
             failure.what += "; this line holds it after a byte-order mark";
             failure.advice = "Save the file without a byte-order mark";
         } else {
             failure.what += "; this line reads " + Quoted(setup.Decoded(i));
-            failure.advice = std::string("Write the header exactly ") + Header +
+            failure.advice = std::string("Write the header exactly ") + SetupHeader +
                              ", in these capitals and with nothing before or after it on its line";
         }
         return;
     }
-    failure.advice = std::string("Add the section: a line ") + Header + ", then its lines. " + SectionAdvice;
+    failure.advice = std::string("Add the section: a line ") + SetupHeader + ", then its lines. " + SectionAdvice;
 }
 
 // The first character of the text that is not printable, with its line.
@@ -311,9 +242,8 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
         try {
             plan = forms::PlanStart(command, prefix.size());
         } catch (const forms::RuntimeError& error) {
-            const std::string what = error.what();
-            findings.push_back(
-                {Severity::Error, setup, line, program + " will not start: " + what, AdviceFor(what, StartAdvice)});
+            findings.push_back({Severity::Error, setup, line, program + " will not start: " + error.what(),
+                                AdviceFor(error.Kind(), StartAdvice)});
             continue;
         }
 
@@ -427,7 +357,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     MediumReport report;
     const std::string root = Canonical(medium);
     CheckRun run(root);
-    const std::optional<std::string> failure = run.Start();
+    const std::optional<forms::RuntimeError> failure = run.Start();
     report.menuStarts = !failure;
 
     const std::string prefix = forms::DrivePrefix(root);
@@ -437,19 +367,14 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     std::vector<Finding> findings;
 
     if (failure) {
-        // A failure names the file it concerns: the configuration, a text, or
-        // the file last opened.
-        std::vector<std::string> files{run.runtime.Files().Path()};
-        if (const auto info = forms::ResolveBelow(root, run.m.InfoFileName)) files.push_back(*info);
-        Finding stop =
-            StartUpFailure(*failure, root, setupPath, forms::ResolvePath(forms::Joined(root, "Help.dat")), files);
-        if (setup && stop.file == setup->path && !section.header) ExplainMissingHeader(stop, *setup);
+        Finding stop = StartUpFailure(*failure, root, setupPath, forms::ResolvePath(forms::Joined(root, "Help.dat")));
+        if (setup && failure->Kind() == ErrorKind::NoHeader) ExplainMissingHeader(stop, *setup);
         report.findings.push_back(stop);
     }
     if (forms::MediumRoot(root) != root) {
         findings.push_back({Severity::Warning, root, 0,
                             "the folder holds no autorun.inf, so the menu reads " + setupPath,
-                            "Put autorun.inf, with a [Pellomire] section, in the medium's root"});
+                            PutSetupAdvice});
     }
     if (setup) {
         CheckEffectLine(*setup, section, findings);
@@ -481,7 +406,9 @@ std::string FindingLine(const Finding& finding) {
         const bool sentenceEnded = finding.what.empty() || finding.what.back() == '.';
         line += (sentenceEnded ? " " : ". ") + finding.advice;
     }
-    return line;
+    // Names of the medium's files and its commands reach the terminal without
+    // their control characters.
+    return forms::EscapeControls(line);
 }
 
 std::string SummaryLine(const MediumReport& report) {

@@ -1,7 +1,7 @@
 // The fuzz target of the configuration reader and the text loaders: each input
 // becomes a medium (autorun.inf, Info.txt, Help.dat; see medium_input.h) in a
 // folder of a memory file system, and a fresh run of the program starts up from
-// it as the real program does, with doubles for the system services.
+// it as the real program does, with quiet services.
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -17,17 +17,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/event_wiring.h"
-#include "state/main_module.h"
+#include "app/menu_run.h"
 #include "app/start_up.h"
 #include "fuzz/medium_input.h"
 #include "fuzz/start_up_check.h"
 #include "platform/application.h"
-#include "platform/runtime.h"
+#include "platform/quiet_services.h"
 #include "platform/runtime_error.h"
-#include "platform/services.h"
 #include "platform/text_encoding.h"
-#include "window/window_design.h"
 
 namespace pellomire_fuzz {
 
@@ -40,30 +37,14 @@ namespace {
     std::abort();
 }
 
-// The doubles of one run. Start-up shows no message box, starts no program,
-// asks for no shut-down and drags no window; the error stream records.
-struct QuietMessageBoxes : forms::MessageBoxService {
-    void ShowError(const std::string&) override {}
-    void ShowInformation(const std::string&) override {}
-};
-struct RecordingErrors : forms::ErrorStream {
-    std::vector<std::string> lines;
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-};
-struct NoExit : forms::ProgramExit {
-    void Exit(int) override {}
-};
-struct NoProcesses : forms::ProcessStarter {
+// Start-up starts no program and asks for no shut-down: a request is a finding.
+struct StartIsAFinding : forms::NoProcesses {
     double Shell(const std::string& commandLine, std::size_t, int) override {
         Finding("start-up tried to start a program", commandLine);
     }
 };
-struct NoPower : forms::PowerService {
+struct ShutDownIsAFinding : forms::NoPower {
     bool ExitWindowsEx(std::int32_t, std::int32_t) override { Finding("start-up asked to shut down"); }
-};
-struct NoWindows : forms::WindowManager {
-    void ReleaseCapture() override {}
-    std::int32_t SendMessageA(std::uintptr_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
 };
 
 // The folder that every input is written to, removed when the process ends.
@@ -115,20 +96,19 @@ void WriteMedium(const MediumInput& input) {
 
 // A clear error names the file of the medium that is wrong, then says what is
 // wrong with it, as valid text.
-void CheckClearError(const std::string& message) {
+void CheckClearError(const forms::RuntimeError& error) {
+    const std::string message = error.what();
     const std::string folder = mediumFolder + "/";
-    if (message.compare(0, folder.size(), folder) != 0)
+    if (error.File().compare(0, folder.size(), folder) != 0 || error.File().size() == folder.size())
         Finding("the start-up error does not name a file of the medium", message);
-    const std::size_t colon = message.find(": ", folder.size());
-    if (colon == std::string::npos || colon + 2 >= message.size())
-        Finding("the start-up error does not say what is wrong", message);
+    if (error.Text().empty()) Finding("the start-up error does not say what is wrong", message);
     if (forms::DecodeToUtf8(message, forms::Encoding::Utf8) != message)
         Finding("the start-up error is not valid UTF-8", message);
 }
 
 // After a start-up: a scroll bar that is shown goes to its end and back, as the
 // user can move it, and each position is taken without an error.
-void ScrollToBothEnds(forms::Runtime& runtime, const RecordingErrors& errors, forms::Control& bar) {
+void ScrollToBothEnds(forms::Runtime& runtime, const forms::KeptErrors& errors, forms::Control& bar) {
     if (!bar.Visible()) return;
     for (const double value : {static_cast<double>(bar.Max()), 0.0}) {
         bar.SetValue(value);
@@ -158,31 +138,22 @@ Outcome RunInput(const std::string& bytes, std::string* message) {
     Prepare();
     WriteMedium(SplitInput(bytes));
 
-    QuietMessageBoxes boxes;
-    RecordingErrors errors;
-    NoExit exit;
-    NoProcesses processes;
-    NoPower power;
-    NoWindows windows;
-    forms::Runtime runtime(boxes, errors, exit);
-    runtime.OverrideCurrentDirectory(mediumFolder);
-    runtime.SetProgramDirectory(mediumFolder);
-    pellomire::MainModule m(runtime, pellomire::SystemServices{processes, power, windows},
-                            pellomire::MainFormDesign(), pellomire::MenusFormDesign());
-    pellomire::WireEvents(m);
-
+    forms::QuietServices quiet;
+    StartIsAFinding processes;
+    ShutDownIsAFinding power;
+    pellomire::MenuRun run(quiet.ForRuntime(), {processes, power, quiet.windows}, mediumFolder, mediumFolder);
     try {
-        pellomire::Form_Load(m);
+        pellomire::Form_Load(run.m);
     } catch (const forms::RuntimeError& error) {
-        CheckClearError(error.what());
+        CheckClearError(error);
         if (message) *message = error.what();
         return Outcome::Rejected;
     } catch (const std::exception& error) {
         Finding("start-up failed with an exception that is not a RuntimeError", error.what());
     }
-    if (runtime.Ended()) Finding("start-up ended the program without an error");
-    ScrollToBothEnds(runtime, errors, m.MainForm("HelpScroll"));
-    ScrollToBothEnds(runtime, errors, m.MainForm("ProgramsScroll"));
+    if (run.Ended()) Finding("start-up ended the program without an error");
+    ScrollToBothEnds(run.runtime, quiet.errors, run.m.MainForm("HelpScroll"));
+    ScrollToBothEnds(run.runtime, quiet.errors, run.m.MainForm("ProgramsScroll"));
     return Outcome::Started;
 }
 

@@ -2,11 +2,11 @@
 // The check that the fuzz target runs on every input: the start-up of the
 // program from a medium made of the input (medium_input.h), on Qt's offscreen
 // platform. Start-up either succeeds, and then the help text and the program
-// list scroll to their ends and back, or ends with a forms::RuntimeError whose
-// message names the file of the medium that is wrong. Anything else (another
-// exception, a failed scroll, an unclear message) is a finding: it is printed
-// and the process aborts, so that libFuzzer keeps the input. Crashes, leaks and
-// undefined behaviour are found by the sanitizers.
+// list scroll to their ends and back, or ends with a forms::RuntimeError that
+// names the file of the medium that is wrong and says what is wrong with it.
+// Anything else (another exception, a failed scroll, an unclear error) is a
+// finding: it is printed and the process aborts, so that libFuzzer keeps the
+// input. Crashes, leaks and undefined behaviour are found by the sanitizers.
 #include <string>
 
 namespace pellomire_fuzz {

@@ -118,13 +118,12 @@ void PrepareToolkit() {
 }
 
 struct Application::Parts {
-    Parts(int& argc, char** argv) : app(argc, argv), runtime(messageBoxes, errors, exit) {}
+    Parts(int& argc, char** argv) : app(argc, argv) {}
     FontConfigurationReader fontConfiguration;  // first: it runs while the rest is made
     QApplication app;
     DesktopMessageBoxes messageBoxes;
     StandardError errors;
     EventLoopExit exit;
-    Runtime runtime;
 };
 
 static int& PrepareArguments(int& argc) {
@@ -133,20 +132,20 @@ static int& PrepareArguments(int& argc) {
 }
 
 Application::Application(int& argc, char** argv, const std::string& name)
-    : parts_(std::make_unique<Parts>(PrepareArguments(argc), argv)), argv0_(argc > 0 ? argv[0] : "") {
+    : parts_(std::make_unique<Parts>(PrepareArguments(argc), argv)),
+      programDirectory_(forms::ProgramDirectory(argc > 0 ? argv[0] : "")) {
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     parts_->fontConfiguration.Wait();
     PrepareToolkit();
-    parts_->runtime.SetProgramDirectory(ProgramDirectory(argv0_));
 }
 
 Application::~Application() = default;
 
-Runtime& Application::GetRuntime() { return parts_->runtime; }
+RuntimeServices Application::Services() { return {parts_->messageBoxes, parts_->errors, parts_->exit}; }
 
 int Application::Run(Form& startForm) {
-    Runtime& runtime = parts_->runtime;
+    Runtime& runtime = startForm.GetRuntime();
     startForm.RaiseLoad();
     if (runtime.Ended()) return runtime.ExitStatus();
     startForm.Show();

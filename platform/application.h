@@ -1,13 +1,14 @@
 #pragma once
-// The application of one run: Qt, the program's fonts, the real system services
-// and the runtime, and the event loop that runs the start-up form.
+// The application of one run: Qt, the program's fonts, the real services the
+// runtime reports through, and the event loop that runs the start-up form.
 #include <memory>
 #include <string>
+
+#include "services.h"
 
 namespace forms {
 
 class Form;
-class Runtime;
 
 // Registers the fonts compiled into the program, before anything is measured,
 // and presents the painted controls to assistive technology.
@@ -20,7 +21,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    Runtime& GetRuntime();
+    // Message boxes on the desktop, the standard error, the end of the event loop.
+    RuntimeServices Services();
+    // The directory of the program's own file.
+    const std::string& ProgramDirectory() const { return programDirectory_; }
     // Raises the form's Load; unless that ended the program, shows the form and
     // runs the event loop. Returns the program's exit status.
     int Run(Form& startForm);
@@ -28,7 +32,7 @@ public:
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
-    std::string argv0_;
+    std::string programDirectory_;
 };
 
 } // namespace forms

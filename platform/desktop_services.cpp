@@ -27,7 +27,7 @@ void Show(QMessageBox::Icon icon, const std::string& text) {
 void DesktopMessageBoxes::ShowError(const std::string& text) { Show(QMessageBox::Critical, text); }
 void DesktopMessageBoxes::ShowInformation(const std::string& text) { Show(QMessageBox::Information, text); }
 
-void StandardError::WriteLine(const std::string& line) {
+void StandardError::Report(const RuntimeError&, const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }

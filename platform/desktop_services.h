@@ -13,7 +13,7 @@ public:
 
 class StandardError : public ErrorStream {
 public:
-    void WriteLine(const std::string& line) override;
+    void Report(const RuntimeError& error, const std::string& line) override;
 };
 
 // Ends Qt's event loop.

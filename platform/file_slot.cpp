@@ -32,7 +32,7 @@ std::string ReadWhole(int fd, const std::string& path, std::size_t expected) {
             if (errno == EINTR) continue;
             const int error = errno;
             close(fd);
-            throw RuntimeError(path + ": cannot read the file" + SystemReason(error));
+            throw RuntimeError::At(path, 0, "cannot read the file" + SystemReason(error), ErrorKind::Unreadable);
         }
         used += static_cast<std::size_t>(count);
     }
@@ -44,15 +44,19 @@ bool FileSlot::Exists(const std::string& path) const { return IsRegularFile(path
 
 void FileSlot::Open(const std::string& path) {
     const std::string resolved = ResolvePath(path);
-    if (open_) throw RuntimeError(resolved + ": a file is already open (" + path_ + ")");
+    if (open_) throw RuntimeError::At(resolved, 0, "a file is already open (" + path_ + ")");
 
     const int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw RuntimeError(resolved + ": cannot open the file" + SystemReason(errno));
+    if (fd < 0) {
+        const int error = errno;
+        throw RuntimeError::At(resolved, 0, "cannot open the file" + SystemReason(error),
+                               error == EACCES ? ErrorKind::Unreadable : ErrorKind::Missing);
+    }
     struct stat info {};
     const bool known = fstat(fd, &info) == 0;
     if (known && S_ISDIR(info.st_mode)) {
         close(fd);
-        throw RuntimeError(resolved + ": the file is a folder");
+        throw RuntimeError::At(resolved, 0, "the file is a folder", ErrorKind::Folder);
     }
     const std::size_t expected = known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
     std::string content = ReadWhole(fd, resolved, expected);
@@ -69,7 +73,7 @@ void FileSlot::Open(const std::string& path) {
 std::string FileSlot::LineInput() {
     if (!open_) throw RuntimeError("a line was read, but no file is open");
     if (position_ >= content_.size()) {
-        throw RuntimeError(path_ + ": read past the end of the file after line " + std::to_string(lineNumber_));
+        throw RuntimeError::At(path_, 0, "read past the end of the file after line " + std::to_string(lineNumber_));
     }
     const std::size_t end = content_.find_first_of("\r\n", position_);
     std::string line;
@@ -92,11 +96,11 @@ std::int64_t FileSlot::Length() const {
 
 std::string FileSlot::Input(std::int64_t count) {
     if (!open_) throw RuntimeError("bytes were read, but no file is open");
-    if (count < 0) throw RuntimeError(path_ + ": cannot read " + std::to_string(count) + " bytes");
+    if (count < 0) throw RuntimeError::At(path_, 0, "cannot read " + std::to_string(count) + " bytes");
     const std::size_t left = content_.size() - position_;
     if (static_cast<std::uint64_t>(count) > left) {
-        throw RuntimeError(path_ + ": read past the end of the file (" + std::to_string(count) +
-                           " bytes asked for, " + std::to_string(left) + " left)");
+        throw RuntimeError::At(path_, 0, "read past the end of the file (" + std::to_string(count) +
+                                             " bytes asked for, " + std::to_string(left) + " left)");
     }
     std::string bytes = content_.substr(position_, static_cast<std::size_t>(count));
     position_ += static_cast<std::size_t>(count);

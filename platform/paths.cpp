@@ -89,23 +89,6 @@ std::string Canonical(const std::string& path) {
     return WithoutFinalSlashes(Absolute(path));
 }
 
-std::string ReadLink(const std::string& link) {
-    std::vector<char> buffer(PATH_MAX);
-    for (;;) {
-        const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
-        if (length < 0) return {};
-        if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-// Whether an executable is the system's dynamic loader: ld-linux-x86-64.so.2,
-// ld-linux-aarch64.so.1, ld.so, ld-musl-x86_64.so.1 and the like.
-bool IsDynamicLoader(const std::string& executable) {
-    const std::string name = executable.substr(executable.rfind('/') + 1);
-    return name.rfind("ld-", 0) == 0 || name.rfind("ld.so", 0) == 0;
-}
-
 std::vector<std::string> SplitAtSlashes(const std::string& path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -201,6 +184,21 @@ std::optional<std::string> ResolveBelow(const std::string& base, const std::stri
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return stat(ResolvePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string ReadLink(const std::string& link) {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return {};
+        if (static_cast<std::size_t>(length) < buffer.size()) return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool IsDynamicLoader(const std::string& executable) {
+    const std::string name = executable.substr(executable.rfind('/') + 1);
+    return name.rfind("ld-", 0) == 0 || name.rfind("ld.so", 0) == 0;
 }
 
 std::string Joined(const std::string& directory, const std::string& name) {

@@ -42,4 +42,11 @@ std::string WithSlashes(std::string path);
 // Whether a regular file (not a folder) exists at the resolved path.
 bool IsRegularFile(const std::string& path);
 
+// The target of a symbolic link; empty when it is none or cannot be read.
+std::string ReadLink(const std::string& link);
+
+// Whether an executable is the system's dynamic loader: ld-linux-x86-64.so.2,
+// ld-linux-aarch64.so.1, ld.so, ld-musl-x86_64.so.1 and the like.
+bool IsDynamicLoader(const std::string& executable);
+
 } // namespace forms

@@ -25,8 +25,9 @@ constexpr std::size_t kHeaderSize = 256;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-[[noreturn]] void Fail(const std::string& commandLine, const std::string& reason) {
-    throw RuntimeError("cannot start \"" + commandLine + "\": " + reason);
+[[noreturn]] void Fail(const std::string& commandLine, const std::string& reason,
+                       ErrorKind kind = ErrorKind::StartFailed) {
+    throw StartFailure(commandLine, reason, kind);
 }
 
 // A path that exec and the dynamic loader take as a file, not a name to search
@@ -97,12 +98,6 @@ std::string ElfInterpreter(const std::string& path) {
     return interpreter;
 }
 
-std::string ReadLink(const std::string& link) {
-    std::string buffer(4096, '\0');
-    const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
-    return length > 0 ? buffer.substr(0, static_cast<std::size_t>(length)) : std::string();
-}
-
 // The dynamic loader for an ELF program: the one it names itself, as exec would
 // use; else the one of this running program; else one at a usual place.
 // Empty when there is none.
@@ -113,10 +108,7 @@ std::string DynamicLoaderFor(const std::string& program) {
     if (!ours.empty() && IsExecutableFile(ours)) return ours;
     // Started through the loader ourselves, /proc/self/exe is the loader.
     const std::string self = ReadLink("/proc/self/exe");
-    const std::string selfName = self.substr(self.rfind('/') + 1);
-    if ((selfName.rfind("ld-", 0) == 0 || selfName.rfind("ld.so", 0) == 0) && IsExecutableFile(self)) {
-        return self;
-    }
+    if (IsDynamicLoader(self) && IsExecutableFile(self)) return self;
     for (const char* known : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1",
                               "/lib/ld-linux-armhf.so.3", "/lib/ld-linux.so.2", "/lib/ld-musl-x86_64.so.1"}) {
         if (IsExecutableFile(known)) return known;
@@ -225,11 +217,11 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
 
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) Fail(commandLine, file + ": no such file");
-        if (errno == EACCES) Fail(commandLine, file + ": permission denied");
+        if (errno == ENOENT || errno == ENOTDIR) Fail(commandLine, file + ": no such file", ErrorKind::Missing);
+        if (errno == EACCES) Fail(commandLine, file + ": permission denied", ErrorKind::Unreadable);
         Fail(commandLine, file + ": " + std::strerror(errno));
     }
-    if (S_ISDIR(info.st_mode)) Fail(commandLine, file + ": is a folder");
+    if (S_ISDIR(info.st_mode)) Fail(commandLine, file + ": is a folder", ErrorKind::Folder);
     const std::string runnable = AsFile(file);
 
     if (S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0) {
@@ -243,7 +235,7 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
     // runs it depends on how the file begins.
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == EACCES) Fail(commandLine, file + ": permission denied");
+        if (errno == EACCES) Fail(commandLine, file + ": permission denied", ErrorKind::Unreadable);
         Fail(commandLine, file + ": " + std::strerror(errno));
     }
     const std::string header = ReadAt(fd, 0, kHeaderSize);
@@ -251,13 +243,16 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
 
     if (header.compare(0, 2, "#!") == 0) {
         const InterpreterLine line = ParseInterpreterLine(header);
-        if (line.interpreter.empty()) Fail(commandLine, file + ": no interpreter is named after #!");
+        if (line.interpreter.empty())
+            Fail(commandLine, file + ": no interpreter is named after #!", ErrorKind::NoInterpreter);
         struct stat interpreterInfo {};
         if (stat(line.interpreter.c_str(), &interpreterInfo) != 0) {
-            Fail(commandLine, file + ": its interpreter " + line.interpreter + " does not exist");
+            Fail(commandLine, file + ": its interpreter " + line.interpreter + " does not exist",
+                 ErrorKind::BadInterpreter);
         }
         if (!IsExecutableFile(line.interpreter)) {
-            Fail(commandLine, file + ": its interpreter " + line.interpreter + " is not an executable file");
+            Fail(commandLine, file + ": its interpreter " + line.interpreter + " is not an executable file",
+                 ErrorKind::BadInterpreter);
         }
         plan.via = StartPlan::Via::Interpreter;
         plan.program = line.interpreter;
@@ -273,12 +268,16 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
         // arguments are meant for a program, not for the opener, and are dropped.
         plan.via = StartPlan::Via::DesktopOpen;
         plan.program = FindOnPath("xdg-open");
-        if (plan.program.empty()) Fail(commandLine, file + ": no application to open it");
+        if (plan.program.empty()) Fail(commandLine, file + ": no application to open it", ErrorKind::NoOpener);
         plan.arguments.push_back(runnable);
         return plan;
     }
     plan.arguments.insert(plan.arguments.end(), commandArguments.begin(), commandArguments.end());
     return plan;
+}
+
+RuntimeError StartFailure(const std::string& commandLine, const std::string& reason, ErrorKind kind) {
+    return RuntimeError("cannot start \"" + commandLine + "\": " + reason, kind);
 }
 
 double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t prefixLength, int /*windowStyle*/) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime_error.h"
+
 namespace forms {
 
 // How a command line is to be started, worked out from the files on disk.
@@ -28,6 +30,11 @@ std::vector<std::string> SplitCommandLine(const std::string& text);
 // when it cannot be started (no such file, a folder, no permission, no
 // interpreter, no application to open it).
 StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength);
+
+// The error of a command line that cannot be started:
+// cannot start "COMMAND LINE": reason.
+RuntimeError StartFailure(const std::string& commandLine, const std::string& reason,
+                          ErrorKind kind = ErrorKind::StartFailed);
 
 class ProcessStarter {
 public:

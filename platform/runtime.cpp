@@ -16,9 +16,11 @@
 
 namespace forms {
 
-
-Runtime::Runtime(MessageBoxService& messageBoxes, ErrorStream& errors, ProgramExit& exit)
-    : messageBoxes_(messageBoxes), errors_(errors), exit_(exit) {}
+Runtime::Runtime(std::string programName, const RuntimeServices& services)
+    : programName_(std::move(programName)),
+      messageBoxes_(services.MessageBoxes),
+      errors_(services.Errors),
+      exit_(services.Exit) {}
 
 void Runtime::Dispatch(const std::function<void()>& handler) {
     if (ended_ || !handler) return;
@@ -26,18 +28,21 @@ void Runtime::Dispatch(const std::function<void()>& handler) {
         handler();
     } catch (const ProgramEnded&) {
         // The program has ended; every handler unwinds to here.
+    } catch (const RuntimeError& error) {
+        Fail(error);
     } catch (const std::exception& error) {
-        Fail(error.what());
+        Fail(RuntimeError(error.what()));
     }
 }
 
-void Runtime::Fail(const std::string& what) {
+void Runtime::Fail(const RuntimeError& error) {
     if (ended_) return;
     ended_ = true;
     exitStatus_ = 1;
     files_.Close();
-    const std::string line = ReportLine(what);
-    errors_.WriteLine(line);
+    // The one place where a failure's report is made.
+    const std::string line = programName_ + ": " + error.what();
+    errors_.Report(error, line);
     messageBoxes_.ShowError(line);
     EndEventLoops(1);
 }

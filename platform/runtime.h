@@ -13,14 +13,17 @@ class QEventLoop;
 
 namespace forms {
 
+class RuntimeError;
+
 class Runtime {
 public:
-    Runtime(MessageBoxService& messageBoxes, ErrorStream& errors, ProgramExit& exit);
+    // `programName` begins every report of a failure.
+    Runtime(std::string programName, const RuntimeServices& services);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
     // Runs an event handler. A RuntimeError (or any other exception) is reported
-    // as "pellomire: what failed" on the error stream and in a message box, and
+    // as "PROGRAM: what failed" on the error stream and in a message box, and
     // ends the program with status 1. Once the program has ended, nothing runs.
     void Dispatch(const std::function<void()>& handler);
 
@@ -53,13 +56,11 @@ public:
     FileSlot& Files() { return files_; }
     MessageBoxService& MessageBoxes() { return messageBoxes_; }
 
-    // The report of a failure, as written to the error stream.
-    static std::string ReportLine(const std::string& what) { return "pellomire: " + what; }
-
 private:
-    void Fail(const std::string& what);
+    void Fail(const RuntimeError& error);
     void EndEventLoops(int status);
 
+    std::string programName_;
     MessageBoxService& messageBoxes_;
     ErrorStream& errors_;
     ProgramExit& exit_;

@@ -5,6 +5,8 @@
 
 namespace forms {
 
+class RuntimeError;
+
 // Modal message boxes. The real one blocks until the user closes it.
 class MessageBoxService {
 public:
@@ -13,11 +15,12 @@ public:
     virtual void ShowInformation(const std::string& text) = 0;
 };
 
-// Where the runtime's error reports go besides the message box.
+// Where the runtime's error reports go besides the message box: the error
+// that ended the run, and the line that reports it.
 class ErrorStream {
 public:
     virtual ~ErrorStream() = default;
-    virtual void WriteLine(const std::string& line) = 0;
+    virtual void Report(const RuntimeError& error, const std::string& line) = 0;
 };
 
 // Ends the program's event loop with an exit status.
@@ -25,6 +28,13 @@ class ProgramExit {
 public:
     virtual ~ProgramExit() = default;
     virtual void Exit(int status) = 0;
+};
+
+// The services through which a runtime reports a failure and ends the run.
+struct RuntimeServices {
+    MessageBoxService& MessageBoxes;
+    ErrorStream& Errors;
+    ProgramExit& Exit;
 };
 
 } // namespace forms

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace forms {
 namespace {
@@ -131,5 +132,22 @@ bool IsPrintableText(const std::string& utf8) {
     }
     return true;
 }
+
+std::string EscapeControls(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            escaped += hex;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + EscapeControls(text) + "\""; }
 
 } // namespace forms

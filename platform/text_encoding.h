@@ -16,4 +16,11 @@ std::string DecodeToUtf8(const std::string& bytes, Encoding encoding);
 // True when the UTF-8 text holds only printable characters and line ends / tabs.
 bool IsPrintableText(const std::string& utf8);
 
+// The text with each control character (below 0x20, and 0x7F) written as \xNN,
+// so that none of them reaches a terminal or a message.
+std::string EscapeControls(const std::string& text);
+// The text in double quotes, its control characters escaped: how a message
+// shows a line or a name that a medium's author wrote.
+std::string Quoted(const std::string& text);
+
 } // namespace forms

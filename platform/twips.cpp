@@ -28,7 +28,8 @@ Integer RoundHalfEven(double value) {
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<Integer>::min() ||
         rounded > std::numeric_limits<Integer>::max()) {
         throw RuntimeError("overflow: " + std::to_string(value) + " does not fit in " +
-                           std::to_string(sizeof(Integer) * 8) + " bits");
+                               std::to_string(sizeof(Integer) * 8) + " bits",
+                           ErrorKind::Overflow);
     }
     return static_cast<Integer>(rounded);
 }

@@ -24,6 +24,10 @@ std::string Joined(const std::vector<std::string>& items) {
 
 struct ReadResult {
     std::string error;  // "" when the reader succeeded
+    // The parts of the error: its kind, its file (from the medium's root) and line, and its text.
+    forms::ErrorKind kind = forms::ErrorKind::Other;
+    std::string errorFile, errorText;
+    int errorLine = -1;
     std::string info, titles, commands;
     long count = -1;
     bool lift = false;
@@ -44,10 +48,17 @@ ReadResult Read(const std::string& autorun, const std::string& rootName = "DISC"
     try {
         pellomire::ReadSetup(run.m);
     } catch (const forms::RuntimeError& error) {
-        result.error = error.what();
         // Paths in messages are shown relative to the medium, to compare them.
-        const auto at = result.error.find(root);
-        if (at != std::string::npos) result.error.replace(at, root.size(), "<root>");
+        const auto fromRoot = [&root](std::string text) {
+            const auto at = text.find(root);
+            if (at != std::string::npos) text.replace(at, root.size(), "<root>");
+            return text;
+        };
+        result.error = fromRoot(error.what());
+        result.kind = error.Kind();
+        result.errorFile = fromRoot(error.File());
+        result.errorLine = error.Line();
+        result.errorText = error.Text();
         return result;
     }
     result.info = run.m.InfoFileName;
@@ -77,6 +88,8 @@ private slots:
     void reads_section();
     void reports_failures_data();
     void reports_failures();
+    void failures_carry_their_parts_data();
+    void failures_carry_their_parts();
     void shadow_colour_follows_the_effect();
     void finds_root_from_a_folder_and_in_any_letter_case();
 };
@@ -202,6 +215,37 @@ void ConfigReaderTest::reports_failures_data() {
 void ConfigReaderTest::reports_failures() {
     QFETCH(QString, file);
     QTEST(QString::fromStdString(Read(file.toStdString()).error), "error");
+}
+
+void ConfigReaderTest::failures_carry_their_parts_data() {
+    using Kind = forms::ErrorKind;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    auto row = [](const char* name, const std::string& file, Kind kind, int line, const char* text) {
+        QTest::newRow(name) << QByteArray::fromStdString(file) << static_cast<int>(kind) << line << text;
+    };
+    row("no header", Autorun + Lines({"Info.txt", "1"}), Kind::NoHeader, 0, "no line is exactly [Pellomire]");
+    row("ends before the step", Autorun + Lines({"[Pellomire]", "None", "1", "Lift"}), Kind::EarlyEnd, 8,
+        "the file ends where the lift step was expected");
+    row("count is a word", Lines({"[Pellomire]", "None", "two", "S"}), Kind::BadCount, 3,
+        "the program count \"two\" is not a whole number");
+    row("count beyond the list", Lines({"[Pellomire]", "None", "690", "S"}), Kind::CountTooLarge, 3,
+        "the program count \"690\" is more than the program list can scroll");
+    row("step is no number", Lines({"[Pellomire]", "None", "1", "Lift", "big"}), Kind::BadLiftStep, 5,
+        "the lift step \"big\" is not a number");
+    row("short command line after a step", Lines({"[Pellomire]", "None", "1", "Lift", "9", "Title=A;", "run"}),
+        Kind::ShortLine, 7, "a command line needs at least 7 characters, found \"run\"");
+}
+
+void ConfigReaderTest::failures_carry_their_parts() {
+    QFETCH(QByteArray, file);
+    const ReadResult r = Read(file.toStdString());
+    QTEST(static_cast<int>(r.kind), "kind");
+    QCOMPARE(QString::fromStdString(r.errorFile), QString("<root>/autorun.inf"));
+    QTEST(r.errorLine, "line");
+    QTEST(QString::fromStdString(r.errorText), "text");
 }
 
 void ConfigReaderTest::shadow_colour_follows_the_effect() {

@@ -218,6 +218,17 @@ const std::vector<Case>& Cases() {
         {"control character in the information text", [](Medium& m) { m.File("Info.txt", "A\r\n\r\n\x1b[1m\r\n"); },
          true, {"warning medium/Info.txt:3 | character 1 of the line (byte 0x1B) | without control characters"}},
         {"printable Windows-1252", [](Medium& m) { m.setup[4] = "Title=Caf\xE9;"; }, true, {}},
+        {"escape sequence in the information file's name", [](Medium& m) { m.setup[1] = "\033[31mInfo.txt"; }, true,
+         {"warning medium/autorun.inf:5 | (byte 0x1B) is a control character | without control characters",
+          "warning medium/autorun.inf:5 | the information file \"\\x1B[31mInfo.txt\" is missing | or write None"}},
+        {"escape sequence in a title",
+         [](Medium& m) {
+             m.setup[4] = "Title=\033[1mOne;";
+             m.setup[5] = "Start=setup.sh;";
+         },
+         true,
+         {"warning medium/autorun.inf:8 | (byte 0x1B) is a control character | without control characters",
+          "error medium/autorun.inf:9 | program \"\\x1B[1mOne\" will not start | Put the program on the medium"}},
         {"configuration above the medium",
          [](Medium& m) {
              m.fixture.Write("autorun.inf", Lines({"[Pellomire]", "None", "0", "Shadow"}));
@@ -320,6 +331,9 @@ void MediumCheckTest::finding_lines_data() {
                                     << "/m/autorun.inf:3: error: it fails";
     QTest::newRow("what ends its sentence") << false << 2 << "it fails." << "Mend it"
                                             << "/m/autorun.inf:2: warning: it fails. Mend it";
+    QTest::newRow("control characters are escaped")
+        << true << 4 << "cannot start \"\033[1mgo\tnow\"" << ""
+        << "/m/autorun.inf:4: error: cannot start \"\\x1B[1mgo\\x09now\"";
 }
 
 void MediumCheckTest::finding_lines() {

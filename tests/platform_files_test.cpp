@@ -140,9 +140,12 @@ private slots:
     void openFails_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.txt" << "cannot open the file (No such file or directory)";
-        QTest::newRow("missing folder") << "nowhere/info.txt" << "cannot open the file (No such file or directory)";
-        QTest::newRow("folder") << "docs" << "the file is a folder";
+        QTest::addColumn<int>("kind");
+        const int missing = static_cast<int>(forms::ErrorKind::Missing);
+        QTest::newRow("missing") << "missing.txt" << "cannot open the file (No such file or directory)" << missing;
+        QTest::newRow("missing folder") << "nowhere/info.txt" << "cannot open the file (No such file or directory)"
+                                        << missing;
+        QTest::newRow("folder") << "docs" << "the file is a folder" << static_cast<int>(forms::ErrorKind::Folder);
     }
 
     void openFails() {
@@ -153,8 +156,14 @@ private slots:
         const std::string path = medium.PathOf(ToStd(name));
 
         FileSlot slot;
-        QCOMPARE(testsupport::ErrorOf([&] { slot.Open(path); }), QString::fromStdString(path) + ": " + reason);
+        const auto error = testsupport::ThrownBy([&] { slot.Open(path); });
+        QVERIFY(error);
+        QCOMPARE(QString(error->what()), QString::fromStdString(path) + ": " + reason);
         QVERIFY(!slot.IsOpen());
+        // The parts of the error: the file as named, no line, the kind.
+        QCOMPARE(error->File(), path);
+        QCOMPARE(error->Line(), 0);
+        QTEST(static_cast<int>(error->Kind()), "kind");
     }
 
     void encoding_data() {

@@ -35,7 +35,7 @@ const forms::FormDesign& TestDesign() {
 
 // A form of the test design with recording services and a log of the events.
 struct Fixture {
-    Fixture() : runtime(boxes, errors, exit), form(runtime, TestDesign()) {
+    Fixture() : runtime("pellomire", {boxes, errors, exit}), form(runtime, TestDesign()) {
         testsupport::PrepareFonts();
         for (const char* name : {"Form", "Box", "Caption", "Pic", "Text", "Passing"}) {
             forms::Handlers& h = form.On(name);
@@ -298,6 +298,10 @@ void PlatformRuntimeTest::failing_handler_is_reported_once_and_ends_the_program(
     QTest::mouseClick(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
     const std::vector<std::string> expected{"pellomire: /m/autorun.inf, line 9: what failed"};
     QCOMPARE(f.errors.lines, expected);
+    // The error stream is given the error itself, with its parts.
+    QCOMPARE(f.errors.failures.size(), std::size_t{1});
+    QCOMPARE(f.errors.failures.front().File(), std::string("/m/autorun.inf"));
+    QCOMPARE(f.errors.failures.front().Line(), 9);
     QCOMPARE(f.boxes.errors, expected);
     QCOMPARE(f.exit.statuses, std::vector<int>{1});
     QVERIFY(f.runtime.Ended());

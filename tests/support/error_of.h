@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -7,15 +8,21 @@
 
 namespace testsupport {
 
-// The message of the RuntimeError that `action` throws; a null string when it
-// throws none.
-inline QString ErrorOf(const std::function<void()>& action) {
+// The RuntimeError that `action` throws; none when it throws none.
+inline std::optional<forms::RuntimeError> ThrownBy(const std::function<void()>& action) {
     try {
         action();
     } catch (const forms::RuntimeError& error) {
-        return QString::fromStdString(error.what());
+        return error;
     }
-    return {};
+    return std::nullopt;
+}
+
+// The message of the RuntimeError that `action` throws; a null string when it
+// throws none.
+inline QString ErrorOf(const std::function<void()>& action) {
+    const auto error = ThrownBy(action);
+    return error ? QString::fromStdString(error->what()) : QString();
 }
 
 } // namespace testsupport

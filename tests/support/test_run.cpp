@@ -2,10 +2,7 @@
 
 #include <QtTest>
 
-#include "app/event_wiring.h"
 #include "platform/application.h"
-#include "platform/runtime_error.h"
-#include "window/window_design.h"
 
 namespace testsupport {
 
@@ -15,28 +12,21 @@ void PrepareFonts() {
     prepared = true;
 }
 
-static forms::Runtime& Prepared(forms::Runtime& runtime, const std::string& current, const std::string& program) {
+// The fonts are registered before the run builds its forms.
+static forms::RuntimeServices WithFonts(const forms::RuntimeServices& services) {
     PrepareFonts();
-    runtime.OverrideCurrentDirectory(current);
-    runtime.SetProgramDirectory(program);
-    return runtime;
+    return services;
 }
 
 TestRun::TestRun(const std::string& currentDirectory, const std::string& programDirectory)
-    : runtime(boxes, errors, exit),
-      m(Prepared(runtime, currentDirectory, programDirectory), pellomire::SystemServices{processes, power, windows},
-        pellomire::MainFormDesign(), pellomire::MenusFormDesign()) {
-    pellomire::WireEvents(m);
-}
+    : MenuRun(WithFonts({boxes, errors, exit}), {processes, power, windows}, currentDirectory, programDirectory) {}
 
 double RecordingProcesses::Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) {
-    if (!failWith.empty()) throw forms::RuntimeError("cannot start \"" + commandLine + "\": " + failWith);
+    NoProcesses::Shell(commandLine, prefixLength, windowStyle);
     started.push_back(commandLine.substr(0, prefixLength) + "|" + commandLine.substr(prefixLength) + " style " +
                       std::to_string(windowStyle));
     return static_cast<double>(started.size());
 }
-
-void TestRun::Load() { m.MainForm.RaiseLoad(); }
 
 void TestRun::LoadAndShow() {
     Load();

@@ -1,34 +1,31 @@
 #pragma once
-// One run of the program for a test: recording doubles of the system services,
-// a runtime, and the shared state with both forms built from their designs.
+// One run of the program for a test: the quiet services with recording on top,
+// and the run of the menu over them.
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "platform/services.h"
-#include "state/main_module.h"
+#include "app/menu_run.h"
+#include "platform/quiet_services.h"
 
 namespace testsupport {
 
-struct RecordingMessageBoxes : forms::MessageBoxService {
+struct RecordingMessageBoxes : forms::QuietMessageBoxes {
     std::vector<std::string> errors;
     std::vector<std::string> informations;
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowInformation(const std::string& text) override { informations.push_back(text); }
 };
 
-struct RecordingErrorStream : forms::ErrorStream {
-    std::vector<std::string> lines;
-    void WriteLine(const std::string& line) override { lines.push_back(line); }
-};
+// The quiet error stream keeps every report already.
+using RecordingErrorStream = forms::KeptErrors;
 
-struct RecordingProcesses : forms::ProcessStarter {
+// With `failWith` set, starting throws that reason.
+struct RecordingProcesses : forms::NoProcesses {
     std::vector<std::string> started;  // each command line, with "|" after the prefix
-    std::string failWith;              // when set, starting throws this reason
     double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
 };
 
-struct RecordingPower : forms::PowerService {
+struct RecordingPower : forms::NoPower {
     std::vector<int> flags;
     bool ExitWindowsEx(std::int32_t f, std::int32_t) override {
         flags.push_back(f);
@@ -36,7 +33,7 @@ struct RecordingPower : forms::PowerService {
     }
 };
 
-struct RecordingWindows : forms::WindowManager {
+struct RecordingWindows : forms::NoWindowManager {
     std::vector<std::string> calls;
     void ReleaseCapture() override { calls.push_back("ReleaseCapture"); }
     std::int32_t SendMessageA(std::uintptr_t, std::int32_t message, std::int32_t wParam, std::int32_t lParam) override {
@@ -46,7 +43,7 @@ struct RecordingWindows : forms::WindowManager {
     }
 };
 
-struct RecordingExit : forms::ProgramExit {
+struct RecordingExit : forms::NoEventLoopExit {
     std::vector<int> statuses;
     void Exit(int status) override { statuses.push_back(status); }
 };
@@ -54,27 +51,24 @@ struct RecordingExit : forms::ProgramExit {
 // Registers the program's fonts once for the test process.
 void PrepareFonts();
 
-class TestRun {
-public:
-    // The current directory and the program's directory of the run.
-    TestRun(const std::string& currentDirectory, const std::string& programDirectory);
-
-    // Raises the main form's Load, as the program does at start.
-    void Load();
-    // Load, then show the window and wait until it is exposed.
-    void LoadAndShow();
-    bool Ended() const { return runtime.Ended(); }
-    // The one error line reported, or "" when none was.
-    std::string ReportedError() const;
-
+struct RecordingServices {
     RecordingMessageBoxes boxes;
     RecordingErrorStream errors;
     RecordingExit exit;
     RecordingProcesses processes;
     RecordingPower power;
     RecordingWindows windows;
-    forms::Runtime runtime;
-    pellomire::MainModule m;
+};
+
+class TestRun : public RecordingServices, public pellomire::MenuRun {
+public:
+    // The current directory and the program's directory of the run.
+    TestRun(const std::string& currentDirectory, const std::string& programDirectory);
+
+    // Load, then show the window and wait until it is exposed.
+    void LoadAndShow();
+    // The one error line reported, or "" when none was.
+    std::string ReportedError() const;
 };
 
 } // namespace testsupport

@@ -1,0 +1,16 @@
+#include "app/menu_run.h"
+
+#include "app/event_wiring.h"
+#include "window/window_design.h"
+
+namespace pellomire {
+
+MenuRun::MenuRun(const forms::RuntimeServices& runtimeServices, const SystemServices& system,
+                 const std::string& currentDirectory, const std::string& programDirectory)
+    : runtime(ProgramName, runtimeServices), m(runtime, system, MainFormDesign(), MenusFormDesign()) {
+    runtime.OverrideCurrentDirectory(currentDirectory);
+    runtime.SetProgramDirectory(programDirectory);
+    WireEvents(m);
+}
+
+} // namespace pellomire
