@@ -91,8 +91,7 @@ void BigInputsTest::ten_megabyte_information_text_loads_shows_and_scrolls() {
     Medium medium(info, "Short help.");
     TestRun run(medium.root, medium.root);
     auto start = std::chrono::steady_clock::now();
-    run.LoadAndShow();
-    QVERIFY2(!run.Ended(), run.ReportedError().c_str());
+    QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
     qInfo("start-up with %zu bytes of information: %.0f ms", info.size(), MillisecondsSince(start));
 
     // All of it, in the control and in the widget that shows it (where each
@@ -133,8 +132,7 @@ void BigInputsTest::one_megabyte_help_text_loads_shows_and_scrolls() {
     Medium medium("Information.", help);
     TestRun run(medium.root, medium.root);
     auto start = std::chrono::steady_clock::now();
-    run.LoadAndShow();
-    QVERIFY2(!run.Ended(), run.ReportedError().c_str());
+    QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
     qInfo("start-up with %zu bytes of help: %.0f ms", help.size(), MillisecondsSince(start));
 
     forms::Form& f = run.m.MainForm;

@@ -258,8 +258,7 @@ struct CheckerRun {
 
 QImage Grab(const Medium& medium) {
     testsupport::TestRun run(medium.root, medium.root);
-    run.LoadAndShow();
-    if (run.Ended()) return {};
+    if (!run.LoadAndShow()) return {};
     QCoreApplication::processEvents();
     return run.m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -323,7 +323,7 @@ void StartUpTest::focus_when_the_window_first_appears() {
     QFETCH(int, count);
     Medium medium(count);
     TestRun run(medium.root, medium.root);
-    run.LoadAndShow();
+    QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
     forms::Form& f = run.m.MainForm;
     if (count > 7) QTRY_COMPARE(f.ActiveControl(), &f("ProgramsScroll"));
     else QCOMPARE(f.ActiveControl(), nullptr);

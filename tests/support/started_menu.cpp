@@ -1,5 +1,7 @@
 #include "tests/support/started_menu.h"
 
+#include <QtTest>
+
 #include <filesystem>
 
 namespace testsupport {
@@ -24,7 +26,9 @@ std::string WriteMenuMedium(const MediumFixture& fixture, const MenuMedium& medi
 
 StartedMenu::StartedMenu(const MenuMedium& medium) : root(WriteMenuMedium(fixture, medium)) {
     run = std::make_unique<TestRun>(root, root);
-    run->LoadAndShow();
+    // A constructor cannot return from the test: the failure is recorded for it.
+    if (!run->LoadAndShow())
+        QTest::qFail(("the menu did not start and show: " + run->ReportedError()).c_str(), __FILE__, __LINE__);
 }
 
 } // namespace testsupport

@@ -28,11 +28,11 @@ double RecordingProcesses::Shell(const std::string& commandLine, std::size_t pre
     return static_cast<double>(started.size());
 }
 
-void TestRun::LoadAndShow() {
+bool TestRun::LoadAndShow() {
     Load();
-    if (Ended()) return;
+    if (Ended()) return false;
     m.MainForm.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(m.MainForm.Widget()));
+    return QTest::qWaitForWindowExposed(m.MainForm.Widget());
 }
 
 std::string TestRun::ReportedError() const {

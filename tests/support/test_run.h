@@ -65,8 +65,10 @@ public:
     // The current directory and the program's directory of the run.
     TestRun(const std::string& currentDirectory, const std::string& programDirectory);
 
-    // Load, then show the window and wait until it is exposed.
-    void LoadAndShow();
+    // Load, then show the window and wait until it is exposed. False when
+    // start-up ended the run (ReportedError says why) or the window was never
+    // exposed: the caller checks, since a check in here would only leave here.
+    [[nodiscard]] bool LoadAndShow();
     // The one error line reported, or "" when none was.
     std::string ReportedError() const;
 };
