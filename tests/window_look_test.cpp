@@ -10,6 +10,7 @@
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
+#include "window/window_design.h"
 
 using testsupport::Lines;
 
@@ -42,14 +43,14 @@ private slots:
 
 void WindowLookTest::lit_buttons_cover_their_resting_twins_data() {
     QTest::addColumn<int>("button");
-    for (int i = 0; i < 8; ++i) QTest::newRow(qPrintable(QString("button %1").arg(i))) << i;
+    for (int i = 0; i < pellomire::IdleButton; ++i) QTest::newRow(qPrintable(QString("button %1").arg(i))) << i;
 }
 
 void WindowLookTest::lit_buttons_cover_their_resting_twins() {
     QFETCH(int, button);
     Started s;
     pellomire::MainModule& m = s.run->m;
-    if (button == 7) pellomire::SlideHelpPanel(m);
+    if (button == pellomire::HelpCloseButton) pellomire::SlideHelpPanel(m);
     const QImage rest = s.Grab();
     pellomire::UnderButton_MouseMove(m, button, 0, 0, 0, 0);
     const QImage hot = s.Grab();
