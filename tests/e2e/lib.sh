@@ -3,8 +3,10 @@
 # Helpers for the end-to-end tests, which drive the real program on a private
 # X server. Sourced by the tests (and by scripts/demo for its headless run).
 #
-# CTest passes PELLOMIRE_BINARY (the built program) and PELLOMIRE_SOURCE (the
-# source tree); run by hand, they default to build/pellomire of this tree.
+# CTest passes PELLOMIRE_BINARY (the built program), PELLOMIRE_SOURCE (the
+# source tree) and PELLOMIRE_DESIGN_RECTANGLES (the window's controls in
+# pixels, which the build writes with pellomire-design); run by hand, they
+# default to build/pellomire of this tree and the file beside it.
 #
 # E2E_TMP is a scratch folder of the script, removed when it ends; so are the
 # X server and the processes started with e2e_start stopped.
@@ -16,6 +18,10 @@
 
 PELLOMIRE_SOURCE=${PELLOMIRE_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 PELLOMIRE_BINARY=${PELLOMIRE_BINARY:-$PELLOMIRE_SOURCE/build/pellomire}
+PELLOMIRE_DESIGN_RECTANGLES=${PELLOMIRE_DESIGN_RECTANGLES:-$(dirname "$PELLOMIRE_BINARY")/design-rectangles.txt}
+# The screen of the private X server that e2e_prepare starts, in pixels.
+E2E_SCREEN_WIDTH=1024
+E2E_SCREEN_HEIGHT=768
 
 E2E_PASSED=0
 E2E_FAILED=0
@@ -185,6 +191,46 @@ e2e_write_crlf() {
     local file=$1
     shift
     printf '%s\r\n' "$@" >"$file"
+}
+
+# --- the window's design ----------------------------------------------------
+
+# e2e_rect NAME [INDEX]: prints "X Y W H", where the design puts the control
+# NAME (element INDEX of its array, -1 or left out for no array) in the
+# window, in pixels, with its containers at their design places; fails for
+# a control that is not in $PELLOMIRE_DESIGN_RECTANGLES. The form itself is
+# MainForm, at 0 0.
+e2e_rect() {
+    awk -v name="$1" -v i="${2:--1}" '
+        $1 == name && $2 == i { print $3, $4, $5, $6; found = 1; exit }
+        END { exit !found }' "$PELLOMIRE_DESIGN_RECTANGLES"
+}
+
+# e2e_middle "X Y W H": prints "X Y", the middle of the rectangle.
+e2e_middle() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# e2e_centred_window: prints "X Y W H", the menu's window as the design sizes
+# it, centred on the screen of e2e_prepare.
+e2e_centred_window() {
+    local w h
+    read -r _ _ w h < <(e2e_rect MainForm)
+    echo "$(((E2E_SCREEN_WIDTH - w) / 2)) $(((E2E_SCREEN_HEIGHT - h) / 2)) $w $h"
+}
+
+# e2e_fitted_row N R: prints "X Y W H" of row R of the list area when it fits
+# N programs: the area cut into N + 1 rows of equal height, each edge rounded
+# on its own; row 0 stays empty and title i fills row i + 1.
+e2e_fitted_row() {
+    local x y w h
+    read -r x y w h < <(e2e_rect ProgramsCont 0)
+    awk -v n="$1" -v r="$2" -v x="$x" -v top="$y" -v w="$w" -v h="$h" 'BEGIN {
+        pitch = h / (n + 1)
+        y0 = int(top + pitch * r + 0.5); y1 = int(top + pitch * (r + 1) + 0.5)
+        print x, y0, w, y1 - y0 }'
 }
 
 # --- windows --------------------------------------------------------------
@@ -483,8 +529,8 @@ e2e_wait_still() {
 }
 
 # e2e_prepare: the start of every test: the screenshot folder in $shots (beside
-# the built program unless PELLOMIRE_E2E_OUTPUT names one), the program there,
-# and a private X server of 1024 x 768.
+# the built program unless PELLOMIRE_E2E_OUTPUT names one), the program and the
+# design's rectangles there, and a private X server of the e2e screen's size.
 e2e_prepare() {
     shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
     mkdir -p "$shots"
@@ -492,7 +538,11 @@ e2e_prepare() {
         e2e_fail "no program at $PELLOMIRE_BINARY"
         e2e_finish
     fi
-    e2e_start_xvfb 1024x768x24
+    if [[ ! -r $PELLOMIRE_DESIGN_RECTANGLES ]]; then
+        e2e_fail "no rectangles of the design at $PELLOMIRE_DESIGN_RECTANGLES"
+        e2e_finish
+    fi
+    e2e_start_xvfb "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24"
 }
 
 # e2e_start_menu NAME PICTURE [MEDIUM]: stages MEDIUM (the demo medium unless
