@@ -1,5 +1,6 @@
 // The baseline of the start-up benchmarks: the least that a Qt 6 program does
-// to show a frameless 400 x 260 window with one picture compiled in.
+// to show a frameless window with one picture compiled in, of the picture's
+// size (the main window's background, 400 x 260).
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,7 +13,7 @@ class PictureWindow : public QWidget {
 public:
     explicit PictureWindow(const QPixmap& picture) : picture_(picture) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setFixedSize(400, 260);
+        setFixedSize(picture.size());
     }
 
 protected:

@@ -24,8 +24,8 @@
 //                          reading (default 500)
 //   --idle S               seconds of idle time to measure (default: none)
 //   --slides N             slide the help panel in and out N times (default: none)
-//   --help-button X,Y      the Help button in window pixels (default 41,38)
-//   --close-button X,Y     the help screen's Close button (default 321,201)
+//   --help-button X,Y      the Help button in window pixels (needed by --slides)
+//   --close-button X,Y     the help screen's Close button (needed by --slides)
 //   --quit                 end the run with Esc and measure the quit pause
 //   --block-device NAME    report the bytes read from /sys/block/NAME until the
 //                          first frame
@@ -40,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,8 +105,8 @@ struct Options {
     double settleMs = 500;
     double idleSeconds = 0;
     int slides = 0;
-    Point helpButton{41, 38};
-    Point closeButton{321, 201};
+    std::optional<Point> helpButton;
+    std::optional<Point> closeButton;
     bool quit = false;
     std::string blockDevice;
     bool dropCaches = false;
@@ -144,6 +145,7 @@ Options ParseOptions(int argc, char** argv) {
     }
     for (; i < argc; ++i) o.command.push_back(argv[i]);
     if (o.command.empty()) Usage("no program given");
+    if (o.slides > 0 && (!o.helpButton || !o.closeButton)) Usage("--slides needs --help-button and --close-button");
     o.command.push_back(nullptr);
     return o;
 }
@@ -450,7 +452,7 @@ private:
         double cpu = 0, wall = 0;
         long long done = 0, fewest = -1;
         for (int i = 0; i < o_.slides; ++i) {
-            for (const Point button : {o_.helpButton, o_.closeButton}) {
+            for (const Point button : {*o_.helpButton, *o_.closeButton}) {
                 long long paints = 0;
                 if (!SlideOnce(button, cpu, wall, paints)) break;
                 ++done;

@@ -4,6 +4,7 @@
 
 #include "interaction/launching.h"
 #include "window/program_scroll.h"
+#include "window/window_design.h"
 
 namespace pellomire {
 
@@ -25,7 +26,7 @@ void FocusOutOfHelp(MainModule& m) {
         if (info.Visible()) info.SetFocus();
         return;
     }
-    if (m.ProgramCount > 7) f("ProgramsScroll").SetTabStop(true);
+    if (m.ProgramCount > MaxFittedPrograms) f("ProgramsScroll").SetTabStop(true);
     if (f("ProgramsScroll").Visible()) FocusProgramScroll(m);
 }
 

@@ -1,6 +1,7 @@
 #include "interaction/keyboard.h"
 
 #include "interaction/main_buttons.h"
+#include "window/window_design.h"
 
 namespace pellomire {
 
@@ -8,12 +9,12 @@ namespace {
 
 // The window's keys; the information text box has all but the Info key.
 void HandleKey(MainModule& m, std::int16_t KeyAscii, bool withInfo) {
-    const auto is = [KeyAscii](char upper) { return KeyAscii == upper || KeyAscii == upper + 32; };
-    if (KeyAscii == 27) QuitProgram(m);
-    else if (is('H')) MainButtons_Click(m, 4);
-    else if (is('M')) MainButtons_Click(m, 5);
-    else if (withInfo && is('I')) MainButtons_Click(m, 3);
-    else if (is('R')) MainButtons_Click(m, 2);
+    const auto is = [KeyAscii](char upper) { return KeyAscii == upper || KeyAscii == upper - 'A' + 'a'; };
+    if (KeyAscii == forms::KeyEscape) QuitProgram(m);
+    else if (is('H')) MainButtons_Click(m, HelpButton);
+    else if (is('M')) MainButtons_Click(m, MinimiseButton);
+    else if (withInfo && is('I')) MainButtons_Click(m, InfoButton);
+    else if (is('R')) MainButtons_Click(m, RunButton);
 }
 
 } // namespace

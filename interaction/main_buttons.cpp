@@ -4,28 +4,25 @@
 #include "interaction/hover.h"
 #include "interaction/launching.h"
 #include "window/program_scroll.h"
+#include "window/window_design.h"
 
 namespace pellomire {
-
-namespace {
-const int AboutButton = 1;
-}
 
 void MainButtons_Click(MainModule& m, int Index) {
     forms::Form& f = m.MainForm;
     switch (Index) {
-    case 0:
-    case 6: QuitProgram(m); break;
-    case 2:
+    case QuitButton:
+    case CloseButton: QuitProgram(m); break;
+    case RunButton:
         if (f("InfoText").Visible()) ToggleInfo(m);
         break;
-    case 3:
+    case InfoButton:
         if (!f("InfoText").Visible()) ToggleInfo(m);
         break;
-    case 4:
-    case 7: SlideHelpPanel(m); break;
-    case 5:
-        f.SetWindowState(1);
+    case HelpButton:
+    case HelpCloseButton: SlideHelpPanel(m); break;
+    case MinimiseButton:
+        f.SetWindowState(forms::WindowStateMinimised);
         ClearHover(m, "Both");
         break;
     default: break;

@@ -11,10 +11,10 @@ void CenterForm(MainModule& m, forms::Form& frm) {
 
 void Form_Resize(MainModule& m) {
     forms::Form& f = m.MainForm;
-    if (f.WindowState() == 2) {
-        f.SetWindowState(0);
+    if (f.WindowState() == forms::WindowStateMaximised) {
+        f.SetWindowState(forms::WindowStateNormal);
         CenterForm(m, f);
-    } else if (f.WindowState() == 0) {
+    } else if (f.WindowState() == forms::WindowStateNormal) {
         CenterForm(m, f);
     }
 }

@@ -33,9 +33,8 @@ void Control::SetHeight(double twips) { p_.height = static_cast<float>(twips); U
 
 void Control::UpdateGeometry() {
     if (!widget_ || kind_ == Kind::Form) return;
-    const int x0 = PixelEdge(p_.left), y0 = PixelEdge(p_.top);
-    const int x1 = PixelEdge(p_.left + p_.width), y1 = PixelEdge(p_.top + p_.height);
-    widget_->setGeometry(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    const PixelRect r = PixelRectOf(p_.left, p_.top, p_.width, p_.height);
+    widget_->setGeometry(r.x, r.y, r.width, r.height);
 }
 
 QWidget* Control::Widget() const {

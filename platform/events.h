@@ -10,6 +10,8 @@ namespace forms {
 // Mouse buttons and shift keys as the events pass them.
 enum MouseButton : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 enum ShiftKey : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
+// KeyPress passes a key's character code; Esc, which has none, passes this.
+constexpr std::int16_t KeyEscape = 27;
 
 using IndexHandler = std::function<void(int index)>;
 using MouseHandler = std::function<void(int index, int button, int shift, float x, float y)>;

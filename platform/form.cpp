@@ -306,16 +306,16 @@ void Form::RepairFocus() {
 
 int Form::WindowState() const {
     const Qt::WindowStates state = widget_->windowState();
-    if (state & Qt::WindowMinimized) return 1;
-    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return 2;
-    return 0;
+    if (state & Qt::WindowMinimized) return WindowStateMinimised;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowStateMaximised;
+    return WindowStateNormal;
 }
 
 void Form::SetWindowState(int state) {
     switch (state) {
-    case 0: widget_->setWindowState(Qt::WindowNoState); break;
-    case 1: widget_->setWindowState(Qt::WindowMinimized); break;
-    case 2: widget_->setWindowState(Qt::WindowMaximized); break;
+    case WindowStateNormal: widget_->setWindowState(Qt::WindowNoState); break;
+    case WindowStateMinimised: widget_->setWindowState(Qt::WindowMinimized); break;
+    case WindowStateMaximised: widget_->setWindowState(Qt::WindowMaximized); break;
     default: throw RuntimeError("invalid property value: WindowState " + std::to_string(state));
     }
 }

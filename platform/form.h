@@ -41,6 +41,9 @@ private:
     int containerIndex_ = -1;
 };
 
+// The values of a form's WindowState.
+enum WindowStateValue : int { WindowStateNormal = 0, WindowStateMinimised = 1, WindowStateMaximised = 2 };
+
 class Form : public Control {
 public:
     Form(Runtime& runtime, const FormDesign& design);
@@ -54,7 +57,7 @@ public:
     // Handlers of a control array or single control; "Form" for the form's own.
     Handlers& On(const std::string& name);
 
-    // 0 normal, 1 minimised, 2 maximised.
+    // One of the WindowState values below.
     int WindowState() const;
     void SetWindowState(int state);
     void Show();

@@ -19,6 +19,12 @@ int PixelEdge(double twips) {
     return static_cast<int>(std::clamp(pixel, -limit, limit));
 }
 
+PixelRect PixelRectOf(double left, double top, double width, double height) {
+    const int x0 = PixelEdge(left), y0 = PixelEdge(top);
+    const int x1 = PixelEdge(left + width), y1 = PixelEdge(top + height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 namespace {
 
 template <typename Integer>

@@ -21,6 +21,13 @@ constexpr double TwipsPerPixel = 15.0;
 // so that neighbours neither gap nor overlap. Held within +-2^29 pixels (NaN: 0).
 int PixelEdge(double twips);
 
+// The pixels that a rectangle in twips covers in its container: its edges
+// rounded each on its own, an inverted rectangle taken as empty.
+struct PixelRect {
+    int x, y, width, height;
+};
+PixelRect PixelRectOf(double left, double top, double width, double height);
+
 // Rounds to the nearest integer, halves to the even neighbour, as a 16-bit or
 // 32-bit value. Throws RuntimeError ("overflow") when it does not fit.
 std::int16_t ToInteger16(double value);

@@ -196,7 +196,7 @@ void EventSource::Key(QKeyEvent* event) {
     event->accept();
     int code = -1;
     if (event->key() == Qt::Key_Escape) {
-        code = 27;
+        code = KeyEscape;
     } else if (!event->text().isEmpty()) {
         const char16_t ch = event->text().at(0).unicode();
         if (ch < 256) code = ch;

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
+#include "window/window_design.h"
 
 using testsupport::Lines;
 using testsupport::MediumFixture;
@@ -106,7 +107,7 @@ void BigInputsTest::ten_megabyte_information_text_loads_shows_and_scrolls() {
 
     LoopTurns turns;
     start = std::chrono::steady_clock::now();
-    pellomire::MainButtons_Click(run.m, 3);
+    pellomire::MainButtons_Click(run.m, pellomire::InfoButton);
     qInfo("showing the information: %.0f ms", MillisecondsSince(start));
     QVERIFY(box.Visible());
     QTRY_VERIFY(turns.count >= 2);
@@ -166,7 +167,7 @@ void BigInputsTest::one_megabyte_help_text_loads_shows_and_scrolls() {
     // The help comes in while the event loop turns, and goes to its end and back.
     LoopTurns turns;
     start = std::chrono::steady_clock::now();
-    pellomire::MainButtons_Click(run.m, 4);
+    pellomire::MainButtons_Click(run.m, pellomire::HelpButton);
     qInfo("sliding the help in: %.0f ms", MillisecondsSince(start));
     QVERIFY(turns.count > 0);
     QCOMPARE(f("HelpImage", 0).Top(), 0.0f);

@@ -15,6 +15,7 @@
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
+#include "window/window_design.h"
 
 using testsupport::Lines;
 using testsupport::MediumFixture;
@@ -91,15 +92,15 @@ void DesktopTest::never_maximised_and_centred_again() {
     Started s;
     s.f().SetLeft(150);
     s.f().SetTop(150);
-    s.f().SetWindowState(2);
-    QTRY_COMPARE(s.f().WindowState(), 0);
+    s.f().SetWindowState(forms::WindowStateMaximised);
+    QTRY_COMPARE(s.f().WindowState(), forms::WindowStateNormal);
     QTRY_COMPARE(s.f().Widget()->pos(), QPoint(200, 170));
     QCOMPARE(s.f().Widget()->size(), QSize(400, 260));
     // Minimised, moved meanwhile, and back: centred.
-    pellomire::MainButtons_Click(s.m(), 5);
-    QTRY_COMPARE(s.f().WindowState(), 1);
+    pellomire::MainButtons_Click(s.m(), pellomire::MinimiseButton);
+    QTRY_COMPARE(s.f().WindowState(), forms::WindowStateMinimised);
     s.f().SetLeft(150);
-    s.f().SetWindowState(0);
+    s.f().SetWindowState(forms::WindowStateNormal);
     QTRY_COMPARE(s.f().Widget()->pos(), QPoint(200, 170));
 }
 
@@ -128,13 +129,13 @@ void DesktopTest::presses_that_drag() {
     Started s;
     QPoint at = Pixel(300, 3700);  // the window's surface, below the buttons
     if (place == "help" || place == "helptext") {
-        pellomire::MainButtons_Click(s.m(), 4);
+        pellomire::MainButtons_Click(s.m(), pellomire::HelpButton);
         at = place == "help" ? Pixel(300, 3700) : Pixel(1500, 700);
     } else if (place == "button") {
-        pellomire::UnderButton_MouseMove(s.m(), 0, 0, 0, 0, 0);
+        pellomire::UnderButton_MouseMove(s.m(), pellomire::QuitButton, 0, 0, 0, 0);
         at = Pixel(700, 3000);
     } else if (place == "text") {
-        pellomire::MainButtons_Click(s.m(), 3);
+        pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);
         at = Pixel(3000, 1500);
     } else if (place == "list") {
         at = Pixel(3000, 800);
@@ -219,8 +220,10 @@ void DesktopTest::shut_down_requests() {
 
 void DesktopTest::buttons_and_titles_have_accessible_names() {
     Started s;
-    const std::pair<int, const char*> buttons[] = {{0, "Quit"}, {1, "About"}, {2, "Run"}, {3, "Info"},
-                                                   {4, "Help"}, {5, "Minimise"}, {6, "Close"}, {7, "Close help"}};
+    using namespace pellomire;
+    const std::pair<int, const char*> buttons[] = {
+        {QuitButton, "Quit"}, {AboutButton, "About"},       {RunButton, "Run"},     {InfoButton, "Info"},
+        {HelpButton, "Help"}, {MinimiseButton, "Minimise"}, {CloseButton, "Close"}, {HelpCloseButton, "Close help"}};
     for (const auto& [index, name] : buttons) {
         for (const char* array : {"MainButtons", "UnderButton"}) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.f()(array, index).Widget());

@@ -1,7 +1,9 @@
 // What mouse and keys do: hover highlighting, the buttons and the information
 // panel, launching, waiting, the help panel's slide and focus, and the keys.
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 #include <QTimer>
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
+#include "window/window_design.h"
 
 using testsupport::Lines;
 using testsupport::MediumFixture;
@@ -35,41 +38,52 @@ struct Rect {
 };
 Rect RectOf(const forms::Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
 
+// The buttons by index, as the hover states below name them.
+const char* const ButtonNames[] = {"Quit", "About", "Run", "Info", "Help", "Minimise", "Close", "HelpClose", "Idle"};
+static_assert(std::size(ButtonNames) == pellomire::IdleButton + 1);
+
+// The index of the button of that name, -1 for none.
+int ButtonNamed(const std::string& name) {
+    const auto named = std::find(std::begin(ButtonNames), std::end(ButtonNames), name);
+    return named == std::end(ButtonNames) ? -1 : static_cast<int>(named - std::begin(ButtonNames));
+}
+
 // The hot state in words: which button pictures and titles are hot, the flags.
 std::string HoverState(pellomire::MainModule& m) {
     std::string buttons, titles;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < pellomire::IdleButton; ++i) {
         const bool hot = m.MainForm("MainButtons", i).Visible();
-        if (hot == m.MainForm("UnderButton", i).Visible()) return "button " + std::to_string(i) + " half hot";
-        if (hot) buttons += std::to_string(i);
+        if (hot == m.MainForm("UnderButton", i).Visible()) return std::string("button ") + ButtonNames[i] + " half hot";
+        if (hot) buttons += ButtonNames[i];
     }
     for (long i = 0; i < m.ProgramCount; ++i)
         if (m.MainForm("MainPrograms", i).ForeColor() == m.ProgramHoverColor) titles += std::to_string(i);
     std::string shadows;
     for (long i = 0; i < m.ProgramCount; ++i)
         if (m.MainForm("MainShadows", i).Visible()) shadows += std::to_string(i);
-    return "buttons[" + buttons + "] titles[" + titles + "] shadows[" + shadows + "] hotButton " + std::to_string(m.HotButton->Index()) +
+    return "buttons[" + buttons + "] titles[" + titles + "] shadows[" + shadows + "] hotButton " + ButtonNames[m.HotButton->Index()] +
            " hotProgram " + std::to_string(m.HotProgram->Index()) + " lifted " + std::to_string(m.LabelLifted) +
            " shadow " + std::to_string(m.ShadowShown);
 }
 
 } // namespace
 
-// Moves as the handlers receive them: "title N", "button N" (its hit area),
+// Moves as the handlers receive them: "title N", "button NAME" (its hit area),
 // "surface", "info", "help" (a help panel picture), "label" (the help text),
 // "hotpicture" and "idle" (moves without a handler: nothing is called).
 void MoveOver(pellomire::MainModule& m, const std::string& target) {
     const auto space = target.find(' ');
     const std::string what = target.substr(0, space);
-    const int n = space == std::string::npos ? 0 : std::stoi(target.substr(space + 1));
-    if (what == "title") pellomire::MainPrograms_MouseMove(m, n, 0, 0, 10, 10);
-    else if (what == "button") pellomire::UnderButton_MouseMove(m, n, 0, 0, 10, 10);
+    const std::string which = space == std::string::npos ? "" : target.substr(space + 1);
+    if (what == "title") pellomire::MainPrograms_MouseMove(m, std::stoi(which), 0, 0, 10, 10);
+    else if (what == "button" && ButtonNamed(which) >= 0)
+        pellomire::UnderButton_MouseMove(m, ButtonNamed(which), 0, 0, 10, 10);
     else if (what == "surface") pellomire::Form_MouseMove(m, 0, 0, 10, 10);
     else if (what == "info") pellomire::InfoText_MouseMove(m, 0, 0, 10, 10);
     else if (what == "help") pellomire::HelpImage_MouseMove(m, 5, 0, 0, 10, 10);
     else if (what == "helpm") pellomire::HelpImageM_MouseMove(m, 0, 0, 10, 10);
     else if (what == "label") pellomire::HelpLabel_MouseMove(m, 0, 0, 10, 10);
-    else if (what == "idle") pellomire::UnderButton_MouseMove(m, 8, 0, 0, 10, 10);
+    else if (what == "idle") pellomire::UnderButton_MouseMove(m, pellomire::IdleButton, 0, 0, 10, 10);
     else QFAIL(("unknown move " + target).c_str());
 }
 
@@ -107,29 +121,29 @@ void InteractionTest::hover_transitions_data() {
             QTest::newRow((std::string(lift ? "lift: " : "shadow: ") + name).c_str()) << lift << moves << state;
         };
         const QString lifted = lift ? " lifted 1 shadow 0" : " lifted 0 shadow 1";
-        row("rest", {}, "buttons[] titles[] shadows[" + all + "] hotButton 8 hotProgram 5 lifted 0 shadow 0");
+        row("rest", {}, "buttons[] titles[] shadows[" + all + "] hotButton Idle hotProgram 5 lifted 0 shadow 0");
         row("rest to title", {"title 2"},
-            "buttons[] titles[2] shadows[" + (lift ? all : "2") + "] hotButton 8 hotProgram 2" + lifted);
+            "buttons[] titles[2] shadows[" + (lift ? all : "2") + "] hotButton Idle hotProgram 2" + lifted);
         row("title to title", {"title 2", "title 4"},
-            "buttons[] titles[4] shadows[" + (lift ? all : "4") + "] hotButton 8 hotProgram 4" + lifted);
+            "buttons[] titles[4] shadows[" + (lift ? all : "4") + "] hotButton Idle hotProgram 4" + lifted);
         row("the same title again", {"title 2", "title 2", "title 2"},
-            "buttons[] titles[2] shadows[" + (lift ? all : "2") + "] hotButton 8 hotProgram 2" + lifted);
-        row("button to title", {"button 3", "title 1"},
-            "buttons[] titles[1] shadows[" + (lift ? all : "1") + "] hotButton 8 hotProgram 1" + lifted);
-        row("rest to button", {"button 3"}, "buttons[3] titles[] shadows[" + all + "] hotButton 3 hotProgram 5 lifted 0 shadow 0");
-        row("button to button", {"button 3", "button 7"},
-            "buttons[7] titles[] shadows[" + all + "] hotButton 7 hotProgram 5 lifted 0 shadow 0");
-        row("title to button", {"title 0", "button 4"},
-            "buttons[4] titles[] shadows[" + all + "] hotButton 4 hotProgram 5 lifted 0 shadow 0");
+            "buttons[] titles[2] shadows[" + (lift ? all : "2") + "] hotButton Idle hotProgram 2" + lifted);
+        row("button to title", {"button Info", "title 1"},
+            "buttons[] titles[1] shadows[" + (lift ? all : "1") + "] hotButton Idle hotProgram 1" + lifted);
+        row("rest to button", {"button Info"}, "buttons[Info] titles[] shadows[" + all + "] hotButton Info hotProgram 5 lifted 0 shadow 0");
+        row("button to button", {"button Info", "button HelpClose"},
+            "buttons[HelpClose] titles[] shadows[" + all + "] hotButton HelpClose hotProgram 5 lifted 0 shadow 0");
+        row("title to button", {"title 0", "button Help"},
+            "buttons[Help] titles[] shadows[" + all + "] hotButton Help hotProgram 5 lifted 0 shadow 0");
         for (const char* surface : {"surface", "info", "help", "helpm", "label"})
             row((std::string("title, then ") + surface).c_str(), {"title 3", surface},
-                "buttons[] titles[] shadows[" + all + "] hotButton 8 hotProgram 5 lifted 0 shadow 0");
-        row("button, then surface", {"button 0", "surface"},
-            "buttons[] titles[] shadows[" + all + "] hotButton 8 hotProgram 5 lifted 0 shadow 0");
+                "buttons[] titles[] shadows[" + all + "] hotButton Idle hotProgram 5 lifted 0 shadow 0");
+        row("button, then surface", {"button Quit", "surface"},
+            "buttons[] titles[] shadows[" + all + "] hotButton Idle hotProgram 5 lifted 0 shadow 0");
         row("the idle button changes nothing", {"title 1", "idle"},
-            "buttons[] titles[1] shadows[" + (lift ? all : "1") + "] hotButton 8 hotProgram 1" + lifted);
-        row("the hot button's own hit area changes nothing", {"button 2", "button 2"},
-            "buttons[2] titles[] shadows[" + all + "] hotButton 2 hotProgram 5 lifted 0 shadow 0");
+            "buttons[] titles[1] shadows[" + (lift ? all : "1") + "] hotButton Idle hotProgram 1" + lifted);
+        row("the hot button's own hit area changes nothing", {"button Run", "button Run"},
+            "buttons[Run] titles[] shadows[" + all + "] hotButton Run hotProgram 5 lifted 0 shadow 0");
     }
 }
 
@@ -151,7 +165,7 @@ void InteractionTest::lift_is_undone_exactly() {
     MoveOver(s.m(), "title 2");
     MoveOver(s.m(), "title 4");
     QVERIFY(RectOf(s.f()("MainPrograms", 2)) == b);
-    MoveOver(s.m(), "button 1");
+    MoveOver(s.m(), "button About");
     MoveOver(s.m(), "surface");
     for (int i = 0; i < 5; ++i) QVERIFY(RectOf(s.f()("MainPrograms", i)) == before[i]);
     QCOMPARE(s.f()("MainPrograms", 4).ForeColor(), s.m().ProgramTextColor);
@@ -173,18 +187,18 @@ void InteractionTest::info_and_run() {
     Started s(8);
     forms::Form& f = s.f();
     QTRY_COMPARE(f.ActiveControl(), &f("ProgramsScroll"));
-    pellomire::MainButtons_Click(s.m(), 2);  // Run while the list is shown: nothing
+    pellomire::MainButtons_Click(s.m(), pellomire::RunButton);  // Run while the list is shown: nothing
     QVERIFY(!f("InfoText").Visible());
     QVERIFY(s.m().InfoDirection > 0);
-    pellomire::MainButtons_Click(s.m(), 3);
+    pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);
     QVERIFY(f("InfoText").Visible() && f("InfoText").Enabled());
     QVERIFY(!f("ProgramsCont", 0).Visible());
     QCOMPARE(f.ActiveControl(), &f("InfoText"));
     QVERIFY(s.m().InfoDirection < 0);
-    pellomire::MainButtons_Click(s.m(), 3);  // Info twice: nothing more
+    pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);  // Info twice: nothing more
     QVERIFY(f("InfoText").Visible());
     QVERIFY(s.m().InfoDirection < 0);
-    pellomire::MainButtons_Click(s.m(), 2);
+    pellomire::MainButtons_Click(s.m(), pellomire::RunButton);
     QVERIFY(!f("InfoText").Visible() && !f("InfoText").Enabled());
     QVERIFY(f("ProgramsCont", 0).Visible());
     QCOMPARE(f.ActiveControl(), &f("ProgramsScroll"));
@@ -206,9 +220,9 @@ void InteractionTest::about_while_held() {
     QFETCH(bool, infoShown);
     Started s(3);
     forms::Form& f = s.f();
-    if (infoShown) pellomire::MainButtons_Click(s.m(), 3);
+    if (infoShown) pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);
     forms::Control& shown = infoShown ? f("InfoText") : f("ProgramsCont", 0);
-    pellomire::MainButtons_MouseDown(s.m(), 1, 1, 0, 0, 0);
+    pellomire::MainButtons_MouseDown(s.m(), pellomire::AboutButton, forms::LeftButton, 0, 0, 0);
     QVERIFY(f("AboutImage").Visible());
     QVERIFY(!shown.Visible());
     QCOMPARE(f("AboutImage").Height(), 3225.0f);
@@ -217,30 +231,30 @@ void InteractionTest::about_while_held() {
     const forms::Control& list = f("ProgramsCont", 0);
     QVERIFY(QRectF(about.Left(), about.Top(), about.Width(), about.Height())
                 .contains(QRectF(list.Left(), list.Top(), list.Width(), list.Height())));
-    pellomire::MainButtons_Click(s.m(), 1);  // a click on About does nothing of its own
-    pellomire::MainButtons_MouseUp(s.m(), 1, 1, 0, 0, 0);
+    pellomire::MainButtons_Click(s.m(), pellomire::AboutButton);  // a click on About does nothing of its own
+    pellomire::MainButtons_MouseUp(s.m(), pellomire::AboutButton, forms::LeftButton, 0, 0, 0);
     QVERIFY(!f("AboutImage").Visible());
     QVERIFY(shown.Visible());
     QVERIFY(!s.m().InfoHiddenByAbout);
     QCOMPARE(f("InfoText").Visible(), infoShown);
     // Other indices do nothing on press and release.
-    pellomire::MainButtons_MouseDown(s.m(), 2, 1, 0, 0, 0);
-    pellomire::MainButtons_Click(s.m(), 8);
-    pellomire::MainButtons_Click(s.m(), 9);
+    pellomire::MainButtons_MouseDown(s.m(), pellomire::RunButton, forms::LeftButton, 0, 0, 0);
+    pellomire::MainButtons_Click(s.m(), pellomire::IdleButton);
+    pellomire::MainButtons_Click(s.m(), pellomire::IdleButton + 1);
     QVERIFY(!f("AboutImage").Visible() && shown.Visible());
 }
 
 void InteractionTest::minimise_leaves_no_hot_button() {
     Started s(3);
-    MoveOver(s.m(), "button 5");
-    pellomire::MainButtons_Click(s.m(), 5);
-    QCOMPARE(s.f().WindowState(), 1);
+    MoveOver(s.m(), "button Minimise");
+    pellomire::MainButtons_Click(s.m(), pellomire::MinimiseButton);
+    QCOMPARE(s.f().WindowState(), forms::WindowStateMinimised);
     QCOMPARE(QString::fromStdString(HoverState(s.m())),
-             QString("buttons[] titles[] shadows[] hotButton 8 hotProgram 3 lifted 0 shadow 0"));
+             QString("buttons[] titles[] shadows[] hotButton Idle hotProgram 3 lifted 0 shadow 0"));
 }
 
 void InteractionTest::quit_hides_at_once_and_ends_after_the_pause() {
-    for (const int button : {0, 6}) {
+    for (const int button : {pellomire::QuitButton, pellomire::CloseButton}) {
         Started s(3);
         bool hiddenDuringPause = false;
         bool eventsDuringPause = false;
@@ -351,8 +365,8 @@ void InteractionTest::help_focus_protocol() {
     QFETCH(bool, longHelp);
     Started s(count, false, longHelp);
     forms::Form& f = s.f();
-    if (infoShown) pellomire::MainButtons_Click(s.m(), 3);
-    if (count > 7) QTRY_COMPARE(f.ActiveControl(), &f("ProgramsScroll"));
+    if (infoShown) pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);
+    if (count > pellomire::MaxFittedPrograms) QTRY_COMPARE(f.ActiveControl(), &f("ProgramsScroll"));
     forms::Control* before = f.ActiveControl();
     pellomire::SlideHelpPanel(s.m());
     const forms::Control* inside = f.ActiveControl();
@@ -370,7 +384,7 @@ void InteractionTest::a_second_slide_during_a_slide_is_ignored() {
     int requests = 0;
     QTimer::singleShot(15, [&] {
         ++requests;
-        pellomire::MainButtons_Click(s.m(), 4);
+        pellomire::MainButtons_Click(s.m(), pellomire::HelpButton);
     });
     pellomire::SlideHelpPanel(s.m());
     QCOMPARE(requests, 1);
@@ -385,9 +399,9 @@ void InteractionTest::keys_data() {
     QTest::addColumn<bool>("infoShown");
     QTest::addColumn<QString>("action");
     struct Key { int code; const char* action; };
-    const Key keys[] = {{27, "quit"}, {72, "help"}, {104, "help"}, {77, "minimise"}, {109, "minimise"},
-                        {73, "info"}, {105, "info"}, {82, "run"}, {114, "run"}, {13, "nothing"},
-                        {32, "nothing"}, {88, "nothing"}, {69, "nothing"}};
+    const Key keys[] = {{forms::KeyEscape, "quit"}, {'H', "help"}, {'h', "help"}, {'M', "minimise"},
+                        {'m', "minimise"}, {'I', "info"}, {'i', "info"}, {'R', "run"}, {'r', "run"},
+                        {'\r', "nothing"}, {' ', "nothing"}, {'X', "nothing"}, {'E', "nothing"}};
     for (const char* handler : {"form", "scroll bar", "text"}) {
         for (const Key& k : keys) {
             const bool text = std::string(handler) == "text";
@@ -408,7 +422,7 @@ void InteractionTest::keys() {
     QFETCH(bool, infoShown);
     Started s(8);
     forms::Form& f = s.f();
-    if (infoShown) pellomire::MainButtons_Click(s.m(), 3);
+    if (infoShown) pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);
     std::int16_t code = static_cast<std::int16_t>(key);
     s.run->runtime.Dispatch([&] {
         if (handler == "form") pellomire::Form_KeyPress(s.m(), code);
@@ -419,7 +433,7 @@ void InteractionTest::keys() {
     QString action = "nothing";
     if (s.run->Ended()) action = "quit";
     else if (s.m().SlideStep < 0) action = "help";
-    else if (f.WindowState() == 1) action = "minimise";
+    else if (f.WindowState() == forms::WindowStateMinimised) action = "minimise";
     else if (!infoShown && f("InfoText").Visible()) action = "info";
     else if (infoShown && !f("InfoText").Visible()) action = "run";
     QTEST(action, "action");

@@ -273,7 +273,7 @@ void PlatformRuntimeTest::focus_and_keys() {
     QCOMPARE(f.form.ActiveControl(), &f.form("Text"));
     QTest::keyClick(f.window, Qt::Key_Escape);
     QTest::keyClick(f.window, Qt::Key_Down);
-    QCOMPARE(QString::fromStdString(f.TakeLog()), QString("Text.Key/27"));
+    QCOMPARE(QString::fromStdString(f.TakeLog()), QString("Text.Key/%1").arg(forms::KeyEscape));
 
     // A hidden control holds no focus: it moves on in tab order, else to the window.
     f.form("Text").SetVisible(false);

@@ -8,6 +8,7 @@
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
+#include "window/window_design.h"
 
 using testsupport::Lines;
 using testsupport::MediumFixture;
@@ -55,8 +56,8 @@ void StartUpTest::resting_state_after_start_up() {
     forms::Form& f = m.MainForm;
     QCOMPARE(m.LiftStep, 25.0);
     QCOMPARE(m.ShadowColor, forms::RGB(0, 0, 0));
-    QCOMPARE(static_cast<int>(m.IdleButtonIndex), 8);
-    QCOMPARE(m.HotButton, &f("MainButtons", 8));
+    QCOMPARE(static_cast<int>(m.IdleButtonIndex), pellomire::IdleButton);
+    QCOMPARE(m.HotButton, &f("MainButtons", pellomire::IdleButton));
     QCOMPARE(m.InfoDirection, 234.0f);
     QCOMPARE(f("ProgramsCont", 1).Top(), 0.0f);
     QCOMPARE(m.HotProgram, &f("MainPrograms", 2));
@@ -149,7 +150,7 @@ void StartUpTest::list_layout() {
     run.Load();
     QVERIFY2(!run.Ended(), run.ReportedError().c_str());
     forms::Form& f = run.m.MainForm;
-    const bool fitted = count <= 7;
+    const bool fitted = count <= pellomire::MaxFittedPrograms;
     const double pitch = 2460.0 / (count + 1);
     const float width = fitted ? 3135 : 2940;
     for (int i = 0; i < count; ++i) {
@@ -199,31 +200,27 @@ void StartUpTest::empty_list() {
 }
 
 void StartUpTest::buttons_are_placed_over_their_pictures() {
+    using pellomire::HelpCloseButton, pellomire::IdleButton, pellomire::InfoButton;
     Medium medium(1);
     TestRun run(medium.root, medium.root);
     run.Load();
     forms::Form& f = run.m.MainForm;
-    for (int i = 0; i < 8; ++i) {
-        const forms::Control& hot = f("MainButtons", i);
-        const forms::Control& hit = f("UnderButton", i);
-        QCOMPARE(QRectF(hit.Left(), hit.Top(), hit.Width(), hit.Height()),
-                 QRectF(hot.Left(), hot.Top(), hot.Width(), hot.Height()));
-        QVERIFY(hit.Visible());
-        QVERIFY(!hot.Visible());
+    const auto rectOf = [&f](const char* array, int index) {
+        const forms::Control& c = f(array, index);
+        return QRectF(c.Left(), c.Top(), c.Width(), c.Height());
+    };
+    for (int i = 0; i < IdleButton; ++i) {
+        QCOMPARE(rectOf("UnderButton", i), rectOf("MainButtons", i));
+        QVERIFY(f("UnderButton", i).Visible());
+        QVERIFY(!f("MainButtons", i).Visible());
     }
-    QCOMPARE(QRectF(f("UnderButton", 3).Left(), f("UnderButton", 3).Top(), f("UnderButton", 3).Width(),
-                    f("UnderButton", 3).Height()),
-             QRectF(555, 905, 960, 480));
-    QCOMPARE(f("UnderButton", 7).Container(), &f("HelpImage", 0));
-    QCOMPARE(QPointF(f("UnderButton", 7).Left(), f("UnderButton", 7).Top()), QPointF(4335, 2775));
+    QCOMPARE(rectOf("UnderButton", InfoButton), QRectF(555, 905, 960, 480));
+    QCOMPARE(f("UnderButton", HelpCloseButton).Container(), &f("HelpImage", 0));
+    QCOMPARE(rectOf("UnderButton", HelpCloseButton).topLeft(), QPointF(4335, 2775));
     // The idle pair keeps its design rectangles and stays visible.
-    QCOMPARE(QRectF(f("MainButtons", 8).Left(), f("MainButtons", 8).Top(), f("MainButtons", 8).Width(),
-                    f("MainButtons", 8).Height()),
-             QRectF(5280, 240, 375, 255));
-    QCOMPARE(QRectF(f("UnderButton", 8).Left(), f("UnderButton", 8).Top(), f("UnderButton", 8).Width(),
-                    f("UnderButton", 8).Height()),
-             QRectF(5040, 240, 615, 255));
-    QVERIFY(f("MainButtons", 8).Visible() && f("UnderButton", 8).Visible());
+    QCOMPARE(rectOf("MainButtons", IdleButton), QRectF(5280, 240, 375, 255));
+    QCOMPARE(rectOf("UnderButton", IdleButton), QRectF(5040, 240, 615, 255));
+    QVERIFY(f("MainButtons", IdleButton).Visible() && f("UnderButton", IdleButton).Visible());
 }
 
 void StartUpTest::help_text_and_its_scroll_bar_data() {
@@ -325,7 +322,7 @@ void StartUpTest::focus_when_the_window_first_appears() {
     TestRun run(medium.root, medium.root);
     QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
     forms::Form& f = run.m.MainForm;
-    if (count > 7) QTRY_COMPARE(f.ActiveControl(), &f("ProgramsScroll"));
+    if (count > pellomire::MaxFittedPrograms) QTRY_COMPARE(f.ActiveControl(), &f("ProgramsScroll"));
     else QCOMPARE(f.ActiveControl(), nullptr);
 }
 

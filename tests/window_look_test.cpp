@@ -1,6 +1,9 @@
 // The skin: each lit button covers exactly its resting twin, and the list sits
-// on the skin without a seam.
+// on the skin without a seam; the rectangles that pellomire-design writes for
+// the picture generator and the end-to-end tests are where the window puts its
+// controls.
 #include <filesystem>
+#include <fstream>
 
 #include <QImage>
 #include <QtTest>
@@ -10,6 +13,8 @@
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
+#include "window/window_design.h"
+#include "window/window_design.h"
 
 using testsupport::Lines;
 
@@ -38,18 +43,19 @@ private slots:
     void lit_buttons_cover_their_resting_twins_data();
     void lit_buttons_cover_their_resting_twins();
     void list_area_meets_the_skin_without_a_seam();
+    void design_rectangles_are_where_the_window_puts_its_controls();
 };
 
 void WindowLookTest::lit_buttons_cover_their_resting_twins_data() {
     QTest::addColumn<int>("button");
-    for (int i = 0; i < 8; ++i) QTest::newRow(qPrintable(QString("button %1").arg(i))) << i;
+    for (int i = 0; i < pellomire::IdleButton; ++i) QTest::newRow(qPrintable(QString("button %1").arg(i))) << i;
 }
 
 void WindowLookTest::lit_buttons_cover_their_resting_twins() {
     QFETCH(int, button);
     Started s;
     pellomire::MainModule& m = s.run->m;
-    if (button == 7) pellomire::SlideHelpPanel(m);
+    if (button == pellomire::HelpCloseButton) pellomire::SlideHelpPanel(m);
     const QImage rest = s.Grab();
     pellomire::UnderButton_MouseMove(m, button, 0, 0, 0, 0);
     const QImage hot = s.Grab();
@@ -88,6 +94,30 @@ void WindowLookTest::list_area_meets_the_skin_without_a_seam() {
     for (const QPoint& p : {list.topLeft() - QPoint(1, 1), list.topRight() + QPoint(1, -1),
                             list.bottomLeft() + QPoint(-1, 1), list.bottomRight() + QPoint(1, 1)})
         QCOMPARE(QColor(shot.pixel(p)), QColor(background));
+}
+
+void WindowLookTest::design_rectangles_are_where_the_window_puts_its_controls() {
+    // The window as its design builds it, before any code moves a control.
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    testsupport::TestRun run(folder, folder);
+    const forms::Form& f = run.m.MainForm;
+    QWidget* window = f.Widget();
+    std::ifstream lines(PELLOMIRE_DESIGN_RECTANGLES);
+    QVERIFY2(lines, PELLOMIRE_DESIGN_RECTANGLES);
+    std::string name;
+    int index = 0, x = 0, y = 0, width = 0, height = 0;
+    std::size_t count = 0;
+    while (lines >> name >> index >> x >> y >> width >> height) {
+        ++count;
+        const QWidget* widget = name == f.FormName() ? window : f(name, index).Widget();
+        const QRect shown(widget == window ? QPoint(0, 0) : widget->mapTo(window, QPoint(0, 0)), widget->size());
+        QVERIFY2(shown == QRect(x, y, width, height),
+                 qPrintable(QString("%1(%2) is at %3,%4 %5x%6 in the window, not at %7,%8 %9x%10")
+                                .arg(QString::fromStdString(name)).arg(index).arg(shown.x()).arg(shown.y())
+                                .arg(shown.width()).arg(shown.height()).arg(x).arg(y).arg(width).arg(height)));
+    }
+    QVERIFY(lines.eof());
+    QCOMPARE(count, pellomire::MainFormDesign().controls.size() + 1);
 }
 
 QTEST_MAIN(WindowLookTest)

@@ -1,5 +1,7 @@
 #include "window/program_list.h"
 
+#include "window/window_design.h"
+
 namespace pellomire {
 
 namespace {
@@ -79,7 +81,7 @@ void BuildProgramList(MainModule& m) {
         shadow.SetContainer(f("ProgramsCont", 1));
     }
 
-    if (n <= 7) LayOutFitted(m, shadowOffset, shadowFontSize);
+    if (n <= MaxFittedPrograms) LayOutFitted(m, shadowOffset, shadowFontSize);
     else LayOutFixedPitch(m);
 
     forms::Control& idle = f.Array("MainPrograms").Load(static_cast<int>(n));

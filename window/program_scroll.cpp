@@ -1,5 +1,7 @@
 #include "window/program_scroll.h"
 
+#include "window/window_design.h"
+
 namespace pellomire {
 
 void SetUpProgramScroll(MainModule& m) {
@@ -8,7 +10,7 @@ void SetUpProgramScroll(MainModule& m) {
     forms::Control& outer = f("ProgramsCont", 0);
     forms::Control& inner = f("ProgramsCont", 1);
     forms::Control& bar = f("ProgramsScroll");
-    if (n <= 7) {
+    if (n <= MaxFittedPrograms) {
         bar.SetVisible(false);
         inner.SetWidth(outer.Width());
     } else {
@@ -16,7 +18,7 @@ void SetUpProgramScroll(MainModule& m) {
     }
     inner.SetHeight(static_cast<double>(n) * (m.RowHeight + 90.0) + 30.0);
     m.ListExcessHeight = forms::ToInteger32(static_cast<double>(inner.Height()) - outer.Height());
-    if (n <= 7) {
+    if (n <= MaxFittedPrograms) {
         inner.SetHeight(outer.Height());
         return;
     }
@@ -27,7 +29,7 @@ void SetUpProgramScroll(MainModule& m) {
 }
 
 void FocusProgramScroll(MainModule& m) {
-    if (m.ProgramCount > 7) m.MainForm("ProgramsScroll").SetFocus();
+    if (m.ProgramCount > MaxFittedPrograms) m.MainForm("ProgramsScroll").SetFocus();
 }
 
 void ProgramsScroll_Scroll(MainModule& m) {

@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # E2E_PID and E2E_STATUS are read by the sourcing script
 # Running programs on a private X server: clean-up when the script ends, the
-# processes it starts, the X server and a window manager, windows, screenshots
-# and keys. Sourced by the end-to-end tests (tests/e2e/lib.sh), scripts/demo
+# processes it starts, the X server and a window manager, windows, screenshots,
+# keys, and where the design puts the window's controls. Sourced by the end-to-end tests (tests/e2e/lib.sh), scripts/demo
 # for its headless run and scripts/bench.
 #
 # E2E_TMP is a scratch folder of the script, removed when it ends; so are the
@@ -262,4 +262,25 @@ e2e_key() {
     else
         xdotool key --window "$id" "$@"
     fi
+}
+
+# --- the window's design ----------------------------------------------------
+
+# e2e_rect NAME [INDEX]: prints "X Y W H", where the design puts the control
+# NAME (element INDEX of its array, -1 or left out for no array) in the
+# window, in pixels, with its containers at their design places; fails for
+# a control that is not in $PELLOMIRE_DESIGN_RECTANGLES (by default the file
+# that the build writes beside $PELLOMIRE_BINARY). The form itself is
+# MainForm, at 0 0.
+e2e_rect() {
+    awk -v name="$1" -v i="${2:--1}" '
+        $1 == name && $2 == i { print $3, $4, $5, $6; found = 1; exit }
+        END { exit !found }' "${PELLOMIRE_DESIGN_RECTANGLES:-$(dirname "$PELLOMIRE_BINARY")/design-rectangles.txt}"
+}
+
+# e2e_middle "X Y W H": prints "X Y", the middle of the rectangle.
+e2e_middle() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    echo "$((x + w / 2)) $((y + h / 2))"
 }

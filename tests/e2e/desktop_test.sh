@@ -20,8 +20,8 @@ map_wait=30
 exit_wait=15
 move_wait=5
 
-# The window, as the design gives it, centred on 1024 x 768: X Y W H.
-centred="312 254 400 260"
+# The window, as the design gives it, centred on the screen: X Y W H.
+centred=$(e2e_centred_window)
 # A point of the surface below the list, where presses reach the window.
 surface="200 240"
 # The drag: from the surface, STEPS pointer moves of STEP_X, STEP_Y pixels.

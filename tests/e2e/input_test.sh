@@ -23,32 +23,26 @@ paint_wait=5
 settle=1
 
 # Rectangles in the window (X Y W H, pixels).
-list_area="144 48 209 164"
-about_area="112 22 269 217"
-# Title rows of the six programs: the list area cut into 7 rows of 164 / 7
-# pixels, the first one empty.
-title_row() { awk -v i="$1" 'BEGIN { p = 164 / 7; y0 = int(48 + p * (i + 1) + 0.5)
-    y1 = int(48 + p * (i + 2) + 0.5); print 144, y0, 209, y1 - y0 }'; }
-# The middle of a rectangle, "X Y".
-middle() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
+window_area=$(e2e_rect MainForm)
+list_area=$(e2e_rect ProgramsCont 0)
+about_area=$(e2e_rect AboutImage)
+# Title rows of the six programs of the demo medium.
+title_row() { e2e_fitted_row 6 $(($1 + 1)); }
 # A point of the window's surface beside the buttons.
 surface="20 130"
 
-# name|rectangle of its picture
-buttons=(
-    "Quit|37 194 64 32"
-    "About|37 151 64 32"
-    "Run|37 106 64 32"
-    "Info|37 60 64 32"
-    "Help|29 32 24 12"
-    "Minimise|56 32 24 12"
-    "Close|85 32 24 12"
-)
+# name|index of its picture in MainButtons
+buttons=("Quit|0" "About|1" "Run|2" "Info|3" "Help|4" "Minimise|5" "Close|6")
+# button_rect NAME: the rectangle of the button's picture.
 button_rect() {
     local entry
     for entry in "${buttons[@]}"; do
-        [[ ${entry%%|*} == "$1" ]] && echo "${entry#*|}"
+        if [[ ${entry%%|*} == "$1" ]]; then
+            e2e_rect MainButtons "${entry#*|}"
+            return
+        fi
     done
+    return 1
 }
 
 # start_demo NAME: starts the program on a fresh copy of the demo medium and
@@ -84,14 +78,15 @@ hover_and_cool() {
 }
 
 hovering() {
-    local entry
+    local entry rect
     to_surface
     for entry in "${buttons[@]}"; do
+        rect=$(button_rect "${entry%%|*}")
         # shellcheck disable=SC2046  # two numbers
-        hover_and_cool "button ${entry%%|*}" "${entry#*|}" $(middle "${entry#*|}")
+        hover_and_cool "button ${entry%%|*}" "$rect" $(e2e_middle "$rect")
     done
     # shellcheck disable=SC2046
-    hover_and_cool "title Office Suite" "$(title_row 2)" $(middle "$(title_row 2)")
+    hover_and_cool "title Office Suite" "$(title_row 2)" $(e2e_middle "$(title_row 2)")
 }
 
 # Titles clicked: the index of the title and the title its program's message
@@ -101,7 +96,7 @@ launching() {
     for entry in "0|Sound Studio" "1|Photo Lab" "5|My Tool"; do
         index=${entry%%|*} title=${entry#*|}
         # shellcheck disable=SC2046
-        e2e_click "$id" $(middle "$(title_row "$index")")
+        e2e_click "$id" $(e2e_middle "$(title_row "$index")")
         if message=$(e2e_wait_window "^$title\$" 15); then
             e2e_pass "a click on '$title' starts its program: its message window '$title' maps"
             e2e_screenshot root "$shots/input-launch-${title// /-}.png" 2>/dev/null || true
@@ -125,7 +120,7 @@ holding_about() {
     e2e_screenshot "$id" "$shot"
     e2e_crop "$shot" "$about_area" "$rest"
     # shellcheck disable=SC2046
-    e2e_pointer "$id" $(middle "$(button_rect About)")
+    e2e_pointer "$id" $(e2e_middle "$(button_rect About)")
     sleep 0.2
     xdotool mousedown 1
     if diff=$(e2e_wait_crop "$id" "$about_area" "$rest" "$out" differs "$paint_wait"); then
@@ -144,11 +139,13 @@ holding_about() {
 
 help_panel() {
     local rest=$shots/input-help-rest.png panel=$shots/input-help.png again=$shots/input-help-second-h.png
-    local closed=$shots/input-help-closed.png diff total=$((400 * 260))
+    local closed=$shots/input-help-closed.png diff total w h
+    read -r _ _ w h <<<"$window_area"
+    total=$((w * h))
     to_surface
     e2e_wait_still "$id" "$rest" "$paint_wait" || true
     e2e_key "$id" h
-    e2e_wait_crop "$id" "0 0 400 260" "$rest" "$E2E_TMP/moving.png" differs "$paint_wait" >/dev/null || true
+    e2e_wait_crop "$id" "$window_area" "$rest" "$E2E_TMP/moving.png" differs "$paint_wait" >/dev/null || true
     e2e_wait_still "$id" "$panel" "$paint_wait" || true
     diff=$(e2e_image_diff "$rest" "$panel") || diff=0
     # The panel is as large as the window: most of what was there is covered.
@@ -166,14 +163,15 @@ help_panel() {
     diff=$(e2e_image_diff "$panel" "$again") || diff=error
     e2e_assert_eq 0 "$diff" "a second H leaves the help panel in view (pixels changed; $again)"
 
+    # The help screen's Close button, on the panel that now covers the window.
     local close
-    close=$(middle "289 185 64 32")
+    close=$(e2e_middle "$(e2e_rect MainButtons 7)")
     # shellcheck disable=SC2086
     e2e_pointer "$id" $close
     sleep 0.2
     # shellcheck disable=SC2086
     e2e_click "$id" $close
-    e2e_wait_crop "$id" "0 0 400 260" "$rest" "$closed" same "$paint_wait" >/dev/null || true
+    e2e_wait_crop "$id" "$window_area" "$rest" "$closed" same "$paint_wait" >/dev/null || true
     diff=$(e2e_image_diff "$rest" "$closed") || diff=error
     e2e_assert_eq 0 "$diff" "the help screen's Close button takes the panel away; the window is as before (pixels changed; $closed)"
     to_surface
@@ -203,14 +201,14 @@ info_and_run() {
     e2e_crop "$shot" "$list_area" "$list"
 
     # shellcheck disable=SC2046
-    e2e_click "$id" $(middle "$(button_rect Info)")
+    e2e_click "$id" $(e2e_middle "$(button_rect Info)")
     if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$info" differs "$paint_wait"); then
         e2e_pass "Info shows the information text in the list area ($diff pixels change, $info)"
     else
         e2e_fail "Info shows the information text in the list area: it stays as it was"
     fi
     # shellcheck disable=SC2046
-    e2e_click "$id" $(middle "$(button_rect Run)")
+    e2e_click "$id" $(e2e_middle "$(button_rect Run)")
     if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$back" same "$paint_wait"); then
         e2e_pass "Run brings the list back, as it was at first ($back)"
     else
@@ -223,7 +221,7 @@ info_and_run() {
     e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "after Run the list area has the focus: Esc does nothing"
 
     # shellcheck disable=SC2046
-    e2e_click "$id" $(middle "$(button_rect Quit)")
+    e2e_click "$id" $(e2e_middle "$(button_rect Quit)")
     if e2e_wait_unmapped "$id" 2; then
         e2e_pass "the Quit button hides the window"
     else

@@ -5,17 +5,23 @@
 # server, processes, windows and keys come from scripts/lib/x_session.sh.
 # Sourced by the tests.
 #
-# CTest passes PELLOMIRE_BINARY (the built program) and PELLOMIRE_SOURCE (the
-# source tree); run by hand, they default to build/pellomire of this tree.
+# CTest passes PELLOMIRE_BINARY (the built program), PELLOMIRE_SOURCE (the
+# source tree) and PELLOMIRE_DESIGN_RECTANGLES (the window's controls in
+# pixels, which the build writes with pellomire-design); run by hand, they
+# default to build/pellomire of this tree and the file beside it.
 
 PELLOMIRE_SOURCE=${PELLOMIRE_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 PELLOMIRE_BINARY=${PELLOMIRE_BINARY:-$PELLOMIRE_SOURCE/build/pellomire}
+PELLOMIRE_DESIGN_RECTANGLES=${PELLOMIRE_DESIGN_RECTANGLES:-$(dirname "$PELLOMIRE_BINARY")/design-rectangles.txt}
+# The screen of the private X server that e2e_prepare starts, in pixels.
+E2E_SCREEN_WIDTH=1024
+E2E_SCREEN_HEIGHT=768
 
 # A test started by hand runs in the same environment of its own as under
 # ctest (tests/support/isolated: a private session bus, no display, its own
 # runtime folder, locale and fonts): the script starts again in it.
 if [[ -z ${PELLOMIRE_ISOLATED:-} && $0 == */tests/* ]]; then
-    export PELLOMIRE_SOURCE PELLOMIRE_BINARY
+    export PELLOMIRE_SOURCE PELLOMIRE_BINARY PELLOMIRE_DESIGN_RECTANGLES
     exec bash "$PELLOMIRE_SOURCE/tests/support/isolated" -- bash "$0" "$@"
 fi
 
@@ -60,6 +66,28 @@ e2e_write_crlf() {
     local file=$1
     shift
     printf '%s\r\n' "$@" >"$file"
+}
+
+# --- the window's design ----------------------------------------------------
+
+# e2e_centred_window: prints "X Y W H", the menu's window as the design sizes
+# it, centred on the screen of e2e_prepare.
+e2e_centred_window() {
+    local w h
+    read -r _ _ w h < <(e2e_rect MainForm)
+    echo "$(((E2E_SCREEN_WIDTH - w) / 2)) $(((E2E_SCREEN_HEIGHT - h) / 2)) $w $h"
+}
+
+# e2e_fitted_row N R: prints "X Y W H" of row R of the list area when it fits
+# N programs: the area cut into N + 1 rows of equal height, each edge rounded
+# on its own; row 0 stays empty and title i fills row i + 1.
+e2e_fitted_row() {
+    local x y w h
+    read -r x y w h < <(e2e_rect ProgramsCont 0)
+    awk -v n="$1" -v r="$2" -v x="$x" -v top="$y" -v w="$w" -v h="$h" 'BEGIN {
+        pitch = h / (n + 1)
+        y0 = int(top + pitch * r + 0.5); y1 = int(top + pitch * (r + 1) + 0.5)
+        print x, y0, w, y1 - y0 }'
 }
 
 # e2e_motif_decorations ID: prints the decorations that the window asks of a
@@ -257,8 +285,8 @@ e2e_wait_still() {
 }
 
 # e2e_prepare: the start of every test: the screenshot folder in $shots (beside
-# the built program unless PELLOMIRE_E2E_OUTPUT names one), the program there,
-# and a private X server of 1024 x 768.
+# the built program unless PELLOMIRE_E2E_OUTPUT names one), the program and the
+# design's rectangles there, and a private X server of the e2e screen's size.
 e2e_prepare() {
     shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
     mkdir -p "$shots"
@@ -266,7 +294,11 @@ e2e_prepare() {
         e2e_fail "no program at $PELLOMIRE_BINARY"
         e2e_finish
     fi
-    e2e_start_xvfb 1024x768x24
+    if [[ ! -r $PELLOMIRE_DESIGN_RECTANGLES ]]; then
+        e2e_fail "no rectangles of the design at $PELLOMIRE_DESIGN_RECTANGLES"
+        e2e_finish
+    fi
+    e2e_start_xvfb "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24"
 }
 
 # e2e_start_menu NAME PICTURE [MEDIUM]: stages MEDIUM (the demo medium unless

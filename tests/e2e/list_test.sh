@@ -21,10 +21,12 @@ exit_wait=15
 # How long a repaint after an input may take.
 paint_wait=5
 
-# The list area in the window (X Y W H, pixels): 3135 x 2460 twips.
-list_top=48
-list_height=164
-list_area="144 $list_top 209 $list_height"
+# The list area in the window (X Y W H, pixels), its scroll bar along its
+# right edge, and a title label of the design.
+list_area=$(e2e_rect ProgramsCont 0)
+read -r list_left list_top _ list_height <<<"$list_area"
+read -r bar_left bar_top bar_width bar_height < <(e2e_rect ProgramsScroll)
+read -r _ _ title_width title_height < <(e2e_rect MainPrograms 0)
 # Its background and the colour of a title at rest.
 background=46,46,46
 title_colour=32,84,80
@@ -49,29 +51,19 @@ quit_with_escape() {
     e2e_stop "$pid"
 }
 
-# Rows of the fitted layout: N programs cut the list area into N + 1 rows of
-# 164 / (N + 1) pixels; row 0 stays empty and title i fills row i + 1. Prints
-# "X Y W H" of row R, each edge rounded on its own.
-fitted_row() {
-    awk -v n="$1" -v r="$2" -v top="$list_top" -v h="$list_height" 'BEGIN {
-        pitch = h / (n + 1)
-        y0 = int(top + pitch * r + 0.5); y1 = int(top + pitch * (r + 1) + 0.5)
-        print 144, y0, 209, y1 - y0 }'
-}
-
 demo_medium_titles() {
     local shot=$shots/list-demo.png row=$E2E_TMP/row.png rect count w h r
     local -a titles=("Sound Studio" "Photo Lab" "Office Suite" "Typing Tutor" "Disc Tools" "My Tool")
     start_medium demo "$PELLOMIRE_SOURCE/demo/medium" || return 0
 
-    rect=$(fitted_row 6 0)
+    rect=$(e2e_fitted_row 6 0)
     e2e_crop "$shot" "$rect" "$row"
     read -r _ _ w h <<<"$rect"
     count=$(e2e_colour_count "$row" "$background")
     e2e_assert_eq "$((w * h))" "$count" "demo: the first row of the list ($rect) is empty, all background ($shot)"
 
     for r in 1 2 3 4 5 6; do
-        rect=$(fitted_row 6 "$r")
+        rect=$(e2e_fitted_row 6 "$r")
         e2e_crop "$shot" "$rect" "$row"
         count=$(e2e_colour_count "$row" "$title_colour")
         # A title of a few letters in 9 pt bold has some dozens of pixels of
@@ -85,13 +77,24 @@ demo_medium_titles() {
     quit_with_escape demo
 }
 
+# Titles of the fixed-pitch layout, more than the list area fits: title i at
+# 120 + 360 x i twips in the list, 8 + 24 x i pixels.
+# fixed_pitch_top I: the window row of the top of title I.
+fixed_pitch_top() { echo "$((list_top + 8 + 24 * $1))"; }
+# fixed_pitch_middle I UP: "X Y", the middle of title I with the list moved up
+# by UP pixels.
+fixed_pitch_middle() {
+    e2e_middle "$list_left $(($(fixed_pitch_top "$1") - $2)) $title_width $title_height"
+}
+
 # thumb_centre FILE: the middle of the thumb of the list's scroll bar in a
 # screenshot of the window, in pixels from the top of the track: the mean row
-# of the pixels, down the middle of the bar between its two arrow buttons,
-# whose colour differs from the track's own (its most common one).
+# of the pixels, down the middle of the bar between its two arrow buttons
+# (square, as high as the bar is wide), whose colour differs from the track's
+# own (its most common one).
 thumb_centre() {
-    local bar_x=346 arrow=13
-    convert "$1" -crop "1x$((list_height - 2 * arrow))+$bar_x+$((list_top + arrow))" +repage \
+    local bar_x=$((bar_left + bar_width / 2)) arrow=$bar_width
+    convert "$1" -crop "1x$((bar_height - 2 * arrow))+$bar_x+$((bar_top + arrow))" +repage \
         -depth 8 txt:- | awk -F'[:() ]+' 'NR > 1 {
             split($1, at, ","); row[NR] = at[2]; colour[NR] = $2; seen[$2]++ }
         END {
@@ -101,13 +104,13 @@ thumb_centre() {
             printf "%.1f\n", sum / n }'
 }
 
-# shifted_equal BEFORE AFTER D: the titles' column of the list in AFTER is that
-# of BEFORE moved up by D pixels.
+# shifted_equal BEFORE AFTER D: the titles' column of the list (the list area
+# left of its scroll bar) in AFTER is that of BEFORE moved up by D pixels.
 # shellcheck disable=SC2317  # called through e2e_assert
 shifted_equal() {
-    local before=$E2E_TMP/shift-before.png after=$E2E_TMP/shift-after.png diff
-    e2e_crop "$1" "144 $((list_top + $3)) 196 $((list_height - $3))" "$before"
-    e2e_crop "$2" "144 $list_top 196 $((list_height - $3))" "$after"
+    local before=$E2E_TMP/shift-before.png after=$E2E_TMP/shift-after.png diff column=$((bar_left - list_left))
+    e2e_crop "$1" "$list_left $((list_top + $3)) $column $((list_height - $3))" "$before"
+    e2e_crop "$2" "$list_left $list_top $column $((list_height - $3))" "$after"
     diff=$(e2e_image_diff "$before" "$after") && ((diff == 0))
 }
 
@@ -118,12 +121,15 @@ lift_medium_scrolling() {
     start_medium lift "$PELLOMIRE_SOURCE/demo/lift-medium" || return 0
     e2e_crop "$s0" "$list_area" "$list0"
 
-    # Title 1 of the fixed-pitch layout stands at 120 + 360 twips (y 80, 18
-    # high, x 144..329); lifted by 40 twips it grows up and to the left.
-    local title1="140 76 190 23"
+    # Title 1 of the fixed-pitch layout; lifted by 40 twips it grows up and to
+    # the left, its top and left edges 3 pixels further out. Its row: the
+    # lifted title and a pixel around it.
+    local title1 lift=3
+    title1="$((list_left - lift - 1)) $(($(fixed_pitch_top 1) - lift - 1)) $((title_width + lift + 2)) $((title_height + lift + 2))"
     rest=$E2E_TMP/title1-rest.png hot=$shots/list-lift-hover.png
     e2e_crop "$s0" "$title1" "$rest"
-    e2e_pointer "$id" 236 89
+    # shellcheck disable=SC2046  # two numbers
+    e2e_pointer "$id" $(fixed_pitch_middle 1 0)
     if diff=$(e2e_wait_crop "$id" "$title1" "$rest" "$hot" differs "$paint_wait"); then
         e2e_pass "lift: the title under the pointer lifts ($diff pixels of its row change, $hot)"
     else
@@ -181,7 +187,8 @@ lift_medium_scrolling() {
     # The titles moved with the list: title 3 ("Word Puzzles", at 56 + 3 x 24
     # in the list) now shows 36 pixels higher, at y 92..110.
     local message
-    e2e_click "$id" 236 101
+    # shellcheck disable=SC2046  # two numbers
+    e2e_click "$id" $(fixed_pitch_middle 3 "$total_px")
     if message=$(e2e_wait_window '^Word Puzzles$' 15); then
         e2e_pass "lift: a click on the scrolled list starts the title shown there, 'Word Puzzles'"
         e2e_key "$message" Return

@@ -16,14 +16,16 @@ e2e_prepare
 map_wait=30
 exit_wait=15
 
-# The window of the menu, as the design gives it, centred on 1024 x 768.
-main_geometry="312 254 400 260"
+# The window of the menu, as the design gives it, centred on the screen, and
+# its size.
+main_geometry=$(e2e_centred_window)
+main_size=${main_geometry#* * }
 # Any visible window of the program's name at the menu's size.
 main_windows() {
     local id w h
     for id in $(e2e_windows '^Pellomire$'); do
         read -r _ _ w h < <(e2e_geometry "$id" 2>/dev/null || echo "- - - -")
-        if [[ "$w $h" == "400 260" ]]; then
+        if [[ "$w $h" == "$main_size" ]]; then
             echo "$id"
         fi
     done
@@ -49,7 +51,7 @@ start_from_demo_medium() {
     e2e_pass "$label: the window Pellomire maps"
 
     geometry=$(e2e_wait_geometry "$id" "$main_geometry" 10) || true
-    e2e_assert_eq "$main_geometry" "$geometry" "$label: the window is 400 x 260 and centred (X Y W H)"
+    e2e_assert_eq "$main_geometry" "$geometry" "$label: the window is ${main_size/ / x } and centred (X Y W H)"
     e2e_assert_eq "1" "$(e2e_windows '^Pellomire$' | wc -l)" "$label: one window of the program is visible"
     # Qt marks a frameless window on X11 by asking for no decorations.
     e2e_assert_eq "0" "$(e2e_motif_decorations "$id")" "$label: the window asks for no decorations"
@@ -87,7 +89,7 @@ start_without_section() {
     if id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
         e2e_pass "no section: a window of the program maps"
         geometry=$(e2e_geometry "$id" 2>/dev/null) || geometry="(gone)"
-        if [[ $geometry == *" 400 260" ]]; then
+        if [[ $geometry == *" $main_size" ]]; then
             e2e_fail "no section: the window that maps is a message box, not the menu (it is $geometry)"
         else
             e2e_pass "no section: the window that maps is a message box, not the menu ($geometry)"

@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Draws the pictures of Pellomire's window skin, P1 to P13.
 
-Usage: generate.py OUTDIR [--preview FILE.png]
+Usage: generate.py RECTANGLES OUTDIR [--preview FILE.png]
 
 Writes P1.jpg, P2.ico, P3.jpg, P4.bmp, P5.jpg and P6.bmp to P13.bmp into
 OUTDIR; with --preview it also writes a contact sheet of the results.
 Every run gives the same bytes.
 
 The design is the data in the DESIGN section: colours, fonts, labels, glyphs,
-and the places of the window's controls in twips (15 twips to a pixel), copied
-from the window's design so that each painted resting button lies exactly
+and which control each picture belongs to. Where the controls lie comes from
+RECTANGLES, the window's controls in pixels as pellomire-design writes them
+from the window's design, so that each painted resting button lies exactly
 under its hot picture. Decorations that belong to no control are in pixels.
 """
 
@@ -19,9 +20,6 @@ import sys
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 # ==================================================================== DESIGN
-
-TWIPS_PER_PIXEL = 15
-WINDOW_SIZE = (400, 260)            # pixels; the window skin P1 and the help screen P5
 
 FONT_BOLD = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
 FONT_REGULAR = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
@@ -116,26 +114,27 @@ GLYPHS = {
     ],
 }
 
-# The buttons: picture file, face (a label or a glyph), the background that
-# carries the resting button, and the rectangle of the hot picture in twips
-# (Left, Top, Width, Height) as the window's design places it.
+# The two skins and the control that shows each one, stretched to its size:
+# the window's own picture P1 and the help screen P5.
+SKINS = {"main": ("MainForm", -1), "help": ("HelpImageM", -1)}
+
+# The buttons: picture file, face (a label or a glyph), the skin that carries
+# the resting button, and the index of its hot picture MainButtons(i).
 BUTTONS = [
-    ("P7", ("label", "Quit"), "main", (560, 2905, 960, 480)),       # MainButtons(0)
-    ("P8", ("label", "About"), "main", (560, 2265, 960, 480)),      # MainButtons(1)
-    ("P9", ("label", "Run"), "main", (560, 1585, 960, 480)),        # MainButtons(2)
-    ("P10", ("label", "Info"), "main", (555, 905, 960, 480)),       # MainButtons(3)
-    ("P11", ("glyph", "help"), "main", (440, 480, 360, 180)),       # MainButtons(4)
-    ("P12", ("glyph", "minimise"), "main", (840, 480, 360, 180)),   # MainButtons(5)
-    ("P13", ("glyph", "close"), "main", (1280, 480, 360, 180)),     # MainButtons(6)
-    ("P4", ("label", "Close"), "help", (4335, 2775, 960, 480)),     # MainButtons(7)
+    ("P7", ("label", "Quit"), "main", 0),
+    ("P8", ("label", "About"), "main", 1),
+    ("P9", ("label", "Run"), "main", 2),
+    ("P10", ("label", "Info"), "main", 3),
+    ("P11", ("glyph", "help"), "main", 4),
+    ("P12", ("glyph", "minimise"), "main", 5),
+    ("P13", ("glyph", "close"), "main", 6),
+    ("P4", ("label", "Close"), "help", 7),
 ]
 
-# Control rectangles the pictures are drawn around (twips).
-LIST_AREA = (2160, 720, 3135, 2460)          # ProgramsCont(0), also InfoText
-HELP_TEXT_FRAME = (615, 615, 4770, 2055)     # HelpImage(5), which shows P3
-# The window shows P5 stretched to HelpImageM, 3915 twips (261 pixels) high.
-HELP_SCREEN_SHOWN_HEIGHT = 261
-ABOUT_IMAGE = (1680, 330, 4020, 3240)        # AboutImage, which shows P6 over P1
+# Controls the pictures are drawn around.
+LIST_AREA = ("ProgramsCont", 0)     # also InfoText
+HELP_TEXT_FRAME = ("HelpImage", 5)  # shows P3, one row taller than the frame
+ABOUT_IMAGE = ("AboutImage", -1)    # shows P6, of its size, over P1
 
 FRAME_ACCENT_INSET = 4              # the frames' accent line, pixels in from the edge
 
@@ -160,10 +159,8 @@ HELP = {
     "title": {"text": "Help", "font": FONT_BOLD, "size": 16, "left": 61, "cap_top": 22},
     "name": {"text": "Pellomire", "font": FONT_REGULAR, "size": 11, "left": 41, "cap_top": 197},
 }
-HELP_TEXT_SIZE = (318, 138)         # P3, one row taller than its frame shows
 
 # The about picture P6 (pixels; everything is centred across it).
-ABOUT_SIZE = (268, 216)
 ABOUT = {
     "accent_inset": 3,
     "mark": {"size": 64, "top": 26},
@@ -193,18 +190,34 @@ ICON_SIZES = (16, 32)
 JPEG_OPTIONS = {"quality": 95, "subsampling": 0, "optimize": True}
 SUPERSAMPLE = 8                     # smooth curves: draw large, then average
 
+# =============================================================== THE PLACES
+
+
+class Places:
+    """The window's controls in pixels, read from the lines "Name Index X Y
+    Width Height" that pellomire-design writes, X and Y in the window."""
+
+    def __init__(self, path):
+        self.rects = {}
+        with open(path, encoding="ascii") as lines:
+            for line in lines:
+                name, index, *rect = line.split()
+                self.rects[(name, int(index))] = tuple(int(v) for v in rect)
+
+    def box(self, control, origin=None):
+        """x0, y0, x1, y1 (x1, y1 exclusive) that the control (name, index)
+        covers, from the top-left corner of the control origin if given."""
+        x, y, width, height = self.rects[control]
+        if origin:
+            x -= self.rects[origin][0]
+            y -= self.rects[origin][1]
+        return x, y, x + width, y + height
+
+    def size(self, control):
+        return self.rects[control][2:]
+
+
 # ============================================================ DRAWING TOOLS
-
-
-def pixel_box(twips):
-    """Pixels x0, y0, x1, y1 (x1, y1 exclusive) that a control covers: each
-    edge rounded on its own, floor(twips / 15 + 0.5)."""
-    left, top, width, height = twips
-
-    def px(t):
-        return (2 * t + TWIPS_PER_PIXEL) // (2 * TWIPS_PER_PIXEL)
-
-    return px(left), px(top), px(left + width), px(top + height)
 
 
 def font(path, size):
@@ -458,17 +471,21 @@ def source_row(shown_row, source_height, shown_height):
     return (2 * shown_row + 1) * source_height // (2 * shown_height)
 
 
-def place_buttons(skins):
+def button_box(places, skin, index):
+    """Where the hot picture MainButtons(index) lies on its skin."""
+    return places.box(("MainButtons", index), SKINS[skin])
+
+
+def place_buttons(skins, places):
     """Paints every resting button into its skin and returns the lit
-    pictures by file name. The help screen is shown stretched by one row, so
-    its button goes where the stretch shows it at the button's own pixels."""
+    pictures by file name. A skin is shown stretched to its control (the help
+    screen by one row), so a button goes where the stretch shows it at the
+    button's own pixels."""
     lit = {}
-    for name, face, skin, twips in BUTTONS:
-        x0, y0, x1, y1 = pixel_box(twips)
-        if skin == "help":
-            y0 = source_row(y0, WINDOW_SIZE[1], HELP_SCREEN_SHOWN_HEIGHT)
-            y1 = y0 + (pixel_box(twips)[3] - pixel_box(twips)[1])
-        box = (x0, y0, x1, y1)
+    for name, face, skin, index in BUTTONS:
+        x0, y0, x1, y1 = button_box(places, skin, index)
+        top = source_row(y0, skins[skin].size[1], places.size(SKINS[skin])[1])
+        box = (x0, top, x1, top + y1 - y0)
         background = skins[skin].crop(box)
         skins[skin].paste(render_button(background, face, "rest"), box[:2])
         lit[name] = render_button(background, face, "lit")
@@ -478,9 +495,10 @@ def place_buttons(skins):
 # ============================================================ THE PICTURES
 
 
-def skin_body(layout):
-    """The frame shared by P1 and P5, with the mark and title of layout."""
-    img = gradient(WINDOW_SIZE, COLOURS["body_top"], COLOURS["body_bottom"], dither=True)
+def skin_body(layout, places):
+    """The frame shared by P1 and P5, of the window's size, with the mark and
+    title of layout."""
+    img = gradient(places.size(SKINS["main"]), COLOURS["body_top"], COLOURS["body_bottom"], dither=True)
     bevelled_frame(img, FRAME_ACCENT_INSET)
     mark = layout["mark"]
     paste_mark(img, mark["size"], mark["left"], mark["top"])
@@ -488,9 +506,9 @@ def skin_body(layout):
     return img
 
 
-def main_skin():
+def main_skin(places):
     """P1 without its buttons."""
-    img = skin_body(MAIN)
+    img = skin_body(MAIN, places)
     x0, y0, x1, y1 = MAIN["column"]
     recess(img, (x0, y0, x1, y1), COLOURS["column"], glow=False)
     draw = ImageDraw.Draw(img)
@@ -498,35 +516,37 @@ def main_skin():
     draw.line((x0 + 6, sy, x1 - 7, sy), fill=COLOURS["separator"])
     draw.line((x0 + 6, sy + 1, x1 - 7, sy + 1), fill=COLOURS["separator_light"])
     ml, mt, mr, mb = MAIN["list_margins"]
-    lx0, ly0, lx1, ly1 = pixel_box(LIST_AREA)
+    lx0, ly0, lx1, ly1 = places.box(LIST_AREA, SKINS["main"])
     recess(img, (lx0 - ml, ly0 - mt, lx1 + mr, ly1 + mb), BACKGROUND)
     draw_text(img, MAIN["tagline"], COLOURS["tagline"])
     return img
 
 
-def help_text_background():
-    """P3: quiet and dark, for white text."""
-    return gradient(HELP_TEXT_SIZE, COLOURS["help_top"], COLOURS["help_bottom"], dither=True)
+def help_text_background(places):
+    """P3: quiet and dark, for white text; one row taller than its frame."""
+    width, height = places.size(HELP_TEXT_FRAME)
+    return gradient((width, height + 1), COLOURS["help_top"], COLOURS["help_bottom"], dither=True)
 
 
-def help_skin(help_text):
+def help_skin(help_text, places):
     """P5 without its Close button."""
-    img = skin_body(HELP)
-    recess(img, pixel_box(HELP_TEXT_FRAME), help_text)
+    img = skin_body(HELP, places)
+    recess(img, places.box(HELP_TEXT_FRAME, SKINS["help"]), help_text)
     draw_text(img, HELP["name"], COLOURS["tagline"])
     return img
 
 
-def about_picture():
+def about_picture(places):
     """P6: the name, what it is, the version."""
     a = ABOUT
-    img = gradient(ABOUT_SIZE, COLOURS["about_top"], COLOURS["about_bottom"], dither=True)
+    size = places.size(ABOUT_IMAGE)
+    img = gradient(size, COLOURS["about_top"], COLOURS["about_bottom"], dither=True)
     bevelled_frame(img, a["accent_inset"])
     mark = a["mark"]
-    paste_mark(img, mark["size"], (ABOUT_SIZE[0] - mark["size"]) // 2, mark["top"])
+    paste_mark(img, mark["size"], (size[0] - mark["size"]) // 2, mark["top"])
     draw_text(img, a["name"], COLOURS["name"])
     rule = a["rule"]
-    left = (ABOUT_SIZE[0] - rule["width"]) // 2
+    left = (size[0] - rule["width"]) // 2
     ImageDraw.Draw(img).line((left, rule["y"], left + rule["width"] - 1, rule["y"]),
                              fill=COLOURS["accent"])
     draw_text(img, a["what"], COLOURS["tagline"])
@@ -534,15 +554,15 @@ def about_picture():
     return img
 
 
-def make_pictures():
+def make_pictures(places):
     """All pictures, by file name, as Pillow images (P2 as its sizes)."""
-    help_text = help_text_background()
-    skins = {"main": main_skin(), "help": help_skin(help_text)}
-    pictures = place_buttons(skins)
+    help_text = help_text_background(places)
+    skins = {"main": main_skin(places), "help": help_skin(help_text, places)}
+    pictures = place_buttons(skins, places)
     pictures["P1"] = skins["main"]
     pictures["P3"] = help_text
     pictures["P5"] = skins["help"]
-    pictures["P6"] = about_picture()
+    pictures["P6"] = about_picture(places)
     pictures["P2"] = [draw_mark(n) for n in ICON_SIZES]
     return pictures
 
@@ -562,26 +582,26 @@ def save(pictures, outdir):
             picture.save(os.path.join(outdir, name + ".bmp"), "BMP")
 
 
-def preview(pictures, path):
+def preview(pictures, places, path):
     """A contact sheet at twice the size: the skin at rest, the skin with
     every hot picture shown, the help screen with its text background and
     lit Close, the about picture in its place, and the icon on dark and
     light ground."""
-    width, height = WINDOW_SIZE
+    width, height = places.size(SKINS["main"])
     gap = 12
 
     def shown(skin, lit_skin):
         img = pictures[skin].copy()
-        for name, _, where, twips in BUTTONS:
+        for name, _, where, index in BUTTONS:
             if where == lit_skin:
-                img.paste(pictures[name], pixel_box(twips)[:2])
+                img.paste(pictures[name], button_box(places, where, index)[:2])
         return img
 
     helped = shown("P5", "help")
-    x0, y0, x1, y1 = pixel_box(HELP_TEXT_FRAME)
+    x0, y0, x1, y1 = places.box(HELP_TEXT_FRAME, SKINS["help"])
     helped.paste(pictures["P3"].crop((0, 0, x1 - x0, y1 - y0)), (x0, y0))
     about = pictures["P1"].copy()
-    about.paste(pictures["P6"], pixel_box(ABOUT_IMAGE)[:2])
+    about.paste(pictures["P6"], places.box(ABOUT_IMAGE, SKINS["main"])[:2])
     views = (pictures["P1"], shown("P1", "main"), helped, about)
 
     strip = 48
@@ -601,21 +621,25 @@ def preview(pictures, path):
     sheet.save(path, "PNG")
 
 
+USAGE = "usage: generate.py RECTANGLES OUTDIR [--preview FILE.png]"
+
+
 def main(argv):
     args = list(argv[1:])
     preview_path = None
     if "--preview" in args:
         i = args.index("--preview")
         if i + 1 >= len(args):
-            sys.exit("usage: generate.py OUTDIR [--preview FILE.png]")
+            sys.exit(USAGE)
         preview_path = args[i + 1]
         del args[i:i + 2]
-    if len(args) != 1:
-        sys.exit("usage: generate.py OUTDIR [--preview FILE.png]")
-    pictures = make_pictures()
-    save(pictures, args[0])
+    if len(args) != 2:
+        sys.exit(USAGE)
+    places = Places(args[0])
+    pictures = make_pictures(places)
+    save(pictures, args[1])
     if preview_path:
-        preview(pictures, preview_path)
+        preview(pictures, places, preview_path)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,9 @@
 # Draws the window's pictures P1 to P13 at build time with generate.py.
 #
+# The buttons, frames and pictures take their places from the controls' pixel
+# rectangles in PELLOMIRE_DESIGN_RECTANGLES, a file that a custom command of
+# the including directory writes (pellomire-design).
+#
 # Include this from the CMakeLists.txt whose targets compile the pictures in:
 # the generated files land in ${CMAKE_CURRENT_BINARY_DIR}/pictures, and
 # PELLOMIRE_PICTURE_FILES lists them, P1 to P13 in order. Each file carries
@@ -20,7 +24,8 @@ endforeach()
 
 add_custom_command(
     OUTPUT ${PELLOMIRE_PICTURE_FILES}
-    COMMAND "${SYSTEM_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/generate.py" "${PELLOMIRE_PICTURES_DIR}"
-    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/generate.py"
+    COMMAND "${SYSTEM_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/generate.py"
+            "${PELLOMIRE_DESIGN_RECTANGLES}" "${PELLOMIRE_PICTURES_DIR}"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/generate.py" "${PELLOMIRE_DESIGN_RECTANGLES}"
     COMMENT "Drawing the window pictures P1 to P13"
     VERBATIM)
