@@ -186,6 +186,11 @@ std::vector<std::string> SplitCommandLine(const std::string& text) {
             }
             inWord = true;
         } else if (c == '"') {
+            // Inside a quoted part "" is one literal quote, and the part ends there.
+            if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
+                word += '"';
+                ++i;
+            }
             quoted = !quoted;
             inWord = true;
             ++i;

@@ -19,8 +19,9 @@ struct StartPlan {
 };
 
 // Splits `text` by the Windows command-line rules: blanks and tabs separate words,
-// double quotes group (also in the middle of a word), \" is a quote, 2n
-// backslashes before a quote are n backslashes, other backslashes are literal.
+// double quotes group (also in the middle of a word), \" is a quote and so is ""
+// inside quotes, 2n backslashes before a quote are n backslashes, other
+// backslashes are literal.
 std::vector<std::string> SplitCommandLine(const std::string& text);
 
 // Works out how to start `commandLine`, of which the first `prefixLength` bytes

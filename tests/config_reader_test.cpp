@@ -111,8 +111,9 @@ void ConfigReaderTest::reads_section_data() {
         Autorun + Lines({"[Pellomire]", "Info.txt", "2", "Shadow", "Title=Sound;", "Start=setup\\a.sh;",
                          "Title=Photo Lab;", "Start=b.sh -x;"}),
         "Info.txt", 2, false, 40, "Sound|Photo Lab", "<root>/setup\\a.sh|<root>/b.sh -x");
+    // The lines after would fail as any line of the section: too short for a value, and no number.
     row("None, Lift and its step; lines after the section are never read",
-        Lines({"[Pellomire]", "None", "2", "Lift", "25", "T....=A;", "C....=a;", "T....=B;", "C....=b;", "garbage",
+        Lines({"[Pellomire]", "None", "2", "Lift", "25", "T....=A;", "C....=a;", "T....=B;", "C....=b;", "junk",
                "x"}),
         "", 2, true, 25, "A|B", "<root>/a|<root>/b");
     row("an empty effect line is the shadow effect",
@@ -203,6 +204,9 @@ void ConfigReaderTest::reports_failures_data() {
     row("count is negative", Lines({"[Pellomire]", "None", "-1", "S"}),
         "<root>/autorun.inf, line 3: the program count \"-1\" is negative");
     row("count beyond what the list can scroll", Lines({"[Pellomire]", "None", "690", "S"}),
+        "<root>/autorun.inf, line 3: the program count \"690\" is more than the program list can scroll");
+    row("count beyond the list, then the end: the count is reported, not the end",
+        Lines({"[Pellomire]", "None", "690"}),
         "<root>/autorun.inf, line 3: the program count \"690\" is more than the program list can scroll");
     row("count far beyond it", Lines({"[Pellomire]", "None", "99999999999999999999", "S"}),
         "<root>/autorun.inf, line 3: the program count \"99999999999999999999\" is more than the program list can scroll");

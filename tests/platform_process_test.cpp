@@ -125,7 +125,7 @@ private slots:
         QTest::newRow("only blanks") << " \t " << QStringList{};
         QTest::newRow("quotes group") << "\"a b\" c" << QStringList{"a b", "c"};
         QTest::newRow("quotes mid-word") << "x\"a b\"y z" << QStringList{"xa by", "z"};
-        QTest::newRow("quotes back to back") << "\"a\"\"b\"" << QStringList{"ab"};
+        QTest::newRow("quotes back to back") << "\"a\"\"b\"" << QStringList{"a\"b"};
         QTest::newRow("unclosed quote") << "\"a  b" << QStringList{"a  b"};
         QTest::newRow("empty quotes") << "a \"\" b" << QStringList{"a", "", "b"};
         QTest::newRow("only empty quotes") << "\"\"" << QStringList{""};
@@ -135,6 +135,16 @@ private slots:
         QTest::newRow("2n backslashes, quote") << "a\\\\\\\\\"b c\"" << QStringList{"a\\\\b c"};
         QTest::newRow("2n+1 backslashes, quote") << "a\\\\\\\"b c" << QStringList{"a\\\"b", "c"};
         QTest::newRow("shell characters") << "; | $HOME `x` * > &" << QStringList{";", "|", "$HOME", "`x`", "*", ">", "&"};
+        // The examples of the Microsoft C runtime's documentation.
+        QTest::newRow("documented: quoted word") << "\"abc\" d e" << QStringList{"abc", "d", "e"};
+        QTest::newRow("documented: backslashes, quotes mid-word")
+            << "a\\\\\\b d\"e f\"g h" << QStringList{"a\\\\\\b", "de fg", "h"};
+        QTest::newRow("documented: odd backslashes before a quote")
+            << "a\\\\\\\"b c d" << QStringList{"a\\\"b", "c", "d"};
+        QTest::newRow("documented: even backslashes before a quote")
+            << "a\\\\\\\\\"b c\" d e" << QStringList{"a\\\\b c", "d", "e"};
+        QTest::newRow("documented: doubled quote ends the quoted part")
+            << "a\"b\"\" c d" << QStringList{"ab\"", "c", "d"};
     }
 
     void splitCommandLine() {

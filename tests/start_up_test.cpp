@@ -263,10 +263,12 @@ void StartUpTest::texts_come_from_the_program_directory() {
     // the program's own directory.
     Medium medium(1);
     MediumFixture program;
-    program.Write("Info.txt", "Program's own information.");
-    program.Write("docs/more.txt", "In a folder.");
-    program.Write("Help.dat", testsupport::LongHelpText());
-    const std::string programDir = std::filesystem::canonical(program.Root()).string();
+    program.Write("program/Info.txt", "Program's own information.");
+    program.Write("program/docs/more.txt", "In a folder.");
+    program.Write("program/Help.dat", testsupport::LongHelpText());
+    // Found only if a name could climb out of the program's folder.
+    program.Write("Info.txt", "Above the program's folder.");
+    const std::string programDir = std::filesystem::canonical(program.PathOf("program")).string();
     {
         TestRun run(medium.root, programDir);
         run.Load();
@@ -335,8 +337,10 @@ void StartUpTest::start_up_failures_end_before_the_window_is_shown() {
     QCOMPARE(run.exit.statuses, std::vector<int>{1});
     QCOMPARE(run.ReportedError(), "pellomire: " + medium.root + "/Help.dat: cannot open the file (No such file or directory)");
     QCOMPARE(run.boxes.errors.size(), std::size_t{1});
-    // Later steps did not run: the list was never built.
+    // Later steps did not run: the list was never built. The information text
+    // comes before the help text, so it was loaded.
     QCOMPARE(run.m.MainForm.Array("MainPrograms").Count(), 1);
+    QCOMPARE(run.m.MainForm("InfoText").Text(), std::string("Information."));
     QVERIFY(!run.m.MainForm.Widget()->isVisible());
 }
 
