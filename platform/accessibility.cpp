@@ -464,7 +464,7 @@ void Announce(QWidget* widget, QAccessible::Event type) {
 void InstallAccessibility() { QAccessible::installFactory(AccessibleFor); }
 
 void AnnounceCaption(Control& control, QWidget* widget, const std::string& previous) {
-    if (!QAccessible::isActive() || !dynamic_cast<PaintedWidget*>(widget)) return;
+    if (!dynamic_cast<PaintedWidget*>(widget) || !QAccessible::isActive()) return;
     Announce(widget, QAccessible::NameChanged);
     if (control.Properties().accessibleDescription.find("{Caption}") != std::string::npos)
         Announce(widget, QAccessible::DescriptionChanged);

@@ -56,6 +56,7 @@ start_accessibility_bus() {
 watch_focus() {
     local deadline
     : >"$focus_log"
+    e2e_on_exit cp -f "$focus_log" "$shots/accessibility-focus.log"
     "${client[@]}" watch "$focus_log" >"$E2E_TMP/watch.out" 2>&1 &
     e2e_on_exit e2e_stop "$!"
     deadline=$(($(e2e__now) + 15 * 1000000))
@@ -74,6 +75,7 @@ focus_mark() { wc -l <"$focus_log"; }
 
 # focus_after MARK ROLE|NAME: waits until, after the first MARK changes, the
 # object ROLE|NAME took the focus.
+# shellcheck disable=SC2317  # called through e2e_assert
 focus_after() {
     local deadline
     deadline=$(($(e2e__now) + show_wait * 1000000))
@@ -84,6 +86,7 @@ focus_after() {
 }
 
 # wait_focused ROLE|NAME: waits until the object ROLE|NAME has the focus.
+# shellcheck disable=SC2317  # called through e2e_assert
 wait_focused() {
     local deadline
     deadline=$(($(e2e__now) + show_wait * 1000000))
@@ -135,10 +138,12 @@ expect_text() {
 
 demo_titles=("Sound Studio" "Photo Lab" "Office Suite" "Typing Tutor" "Disc Tools" "My Tool")
 buttons="Help, Minimise, Close, Info, Run, About, Quit"
+printf -v buttons_and_titles '%s, ' "$buttons" "${demo_titles[@]}"
+buttons_and_titles=${buttons_and_titles%, }
 
 tree_of_the_window() {
     local title entry name description
-    e2e_assert_eq "$buttons, $(IFS=,; echo "${demo_titles[*]}" | sed 's/,/, /g')" \
+    e2e_assert_eq "$buttons_and_titles" \
         "$(joined "${client[@]}" showing 'push button')" \
         "the showing buttons: each button and title once, in reading order"
     e2e_assert_eq "" "$(joined "${client[@]}" unnamed)" "no unnamed picture, button, label or text in the tree"
@@ -182,7 +187,7 @@ information_and_help() {
 
     press Run
     e2e_assert "Run: the information text no longer shows" "${client[@]}" gone Information "$show_wait"
-    e2e_assert_eq "$buttons, $(IFS=,; echo "${demo_titles[*]}" | sed 's/,/, /g')" \
+    e2e_assert_eq "$buttons_and_titles" \
         "$(joined "${client[@]}" showing 'push button')" "Run: the titles show again"
 
     mark=$(focus_mark)

@@ -208,7 +208,10 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     command, arguments = argv[1], argv[2:]
-    seconds = lambda i, default: float(arguments[i]) if len(arguments) > i else default
+
+    def seconds(index, default):
+        return float(arguments[index]) if len(arguments) > index else default
+
     try:
         if command == "wait":
             window(seconds(0, 30))
