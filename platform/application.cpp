@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QResource>
 
+#include "accessibility.h"
 #include "desktop_services.h"
 #include "form.h"
 #include "paths.h"

@@ -1,9 +1,11 @@
 #include "control.h"
 
-#include <QAccessible>
+#include <utility>
+
 #include <QFontMetrics>
 #include <QPalette>
 
+#include "accessibility.h"
 #include "form.h"
 #include "runtime_error.h"
 #include "widgets.h"
@@ -72,14 +74,11 @@ void Control::SetForeColor(Colour colour) { p_.foreColor = colour; UpdateAppeara
 void Control::SetBackStyle(int style) { p_.backStyle = style; UpdateAppearance(); }
 
 void Control::SetCaption(const std::string& caption) {
-    p_.caption = caption;
+    const std::string previous = std::exchange(p_.caption, caption);
     UpdateAutoSize();
     UpdateAppearance();
-    // A painted control's interface reads its name when asked (widgets.cpp).
-    if (dynamic_cast<PaintedWidget*>(widget_) && QAccessible::isActive()) {
-        QAccessibleEvent event(widget_, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // A painted control's interface reads its name and text when asked.
+    AnnounceCaption(*this, widget_, previous);
 }
 
 const std::string& Control::Text() const {
@@ -124,11 +123,14 @@ void Control::UpdateAppearance() {
         box->setPalette(palette);
         box->setFont(FontOf(p_));
     }
-    // The text box and the scroll bars carry their accessible name; Qt resolves
-    // the widget's accessible interface on every name it is given.
+    // The text box and the scroll bars carry their accessible name and
+    // description; Qt resolves the widget's accessible interface on every one
+    // it is given.
     if (!dynamic_cast<PaintedWidget*>(widget_)) {
         const QString accessibleName = QString::fromStdString(AccessibleNameOf(*this));
         if (widget_->accessibleName() != accessibleName) widget_->setAccessibleName(accessibleName);
+        const QString description = QString::fromStdString(p_.accessibleDescription);
+        if (widget_->accessibleDescription() != description) widget_->setAccessibleDescription(description);
     }
     widget_->update();
 }

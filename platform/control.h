@@ -42,6 +42,10 @@ struct ControlProperties {
     std::int16_t value = 0, min = 0, max = 32767, smallChange = 1, largeChange = 1;
     std::string accessibleName;  // "" for a label: its caption
     bool accessibleButton = false; // presented to assistive technology as a button
+    std::string accessibleDescription; // what it does; "{Caption}" stands for the caption
+    std::string hitAreaOf;    // a hit area: the name of the array whose element of the
+                              // same index it stands for to assistive technology
+    bool decoration = false;  // for the looks only: assistive technology never sees it
     std::string icon;         // forms: name of the icon picture
     int borderStyle = 2;      // forms: 0 none, no title bar
 };

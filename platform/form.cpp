@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "accessibility.h"
 #include "runtime.h"
 #include "runtime_error.h"
 #include "widgets.h"
@@ -165,6 +166,7 @@ void Form::MakeEditor(Control& box) {
     editor->setEnabled(box.p_.enabled);
     editor->setVisible(box.p_.visible);
     ApplyTabOrder();
+    AnnounceCreated(editor);
 }
 
 void Form::BuildControls(const FormDesign& design) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -143,15 +141,18 @@ void Raise(Control& control, IndexHandler Handlers::*which) {
     control.ParentForm().GetRuntime().Dispatch([&] { handler(index); });
 }
 
+void RaiseMouse(Control& control, MouseHandler Handlers::*which, int button, int shift, float x, float y) {
+    const MouseHandler handler = control.Array().handlers.*which;
+    if (!handler) return;
+    const int index = control.Index();
+    control.ParentForm().GetRuntime().Dispatch([&] { handler(index, button, shift, x, y); });
+}
+
 void EventSource::RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEvent* event) {
     event->accept();
-    const MouseHandler handler = control_.Array().handlers.*which;
-    if (!handler) return;
-    const int index = control_.Index();
-    const int shift = ShiftCode(event->modifiers());
     const float x = static_cast<float>(event->position().x() * TwipsPerPixel);
     const float y = static_cast<float>(event->position().y() * TwipsPerPixel);
-    control_.ParentForm().GetRuntime().Dispatch([&] { handler(index, button, shift, x, y); });
+    forms::RaiseMouse(control_, which, button, ShiftCode(event->modifiers()), x, y);
 }
 
 void EventSource::Press(QWidget* widget, QMouseEvent* event) {
@@ -406,37 +407,6 @@ void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
     if (isVisible()) QScrollBar::keyPressEvent(event);
     event->accept();
 }
-
-namespace {
-
-// A painted control's accessible name, read from its properties when asked.
-// Given to the widget instead, every label would have its accessible interface
-// made as it is created, the hidden ones too: a long program list has 1,378.
-class PaintedAccessible : public QAccessibleWidget {
-public:
-    PaintedAccessible(PaintedWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
-    QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty()) return QAccessibleWidget::text(t);
-        const auto* painted = static_cast<const PaintedWidget*>(widget());
-        const QString name = QString::fromStdString(AccessibleNameOf(painted->events.TheControl()));
-        return name.isEmpty() ? QAccessibleWidget::text(t) : name;
-    }
-};
-
-QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
-    auto* painted = dynamic_cast<PaintedWidget*>(object);
-    if (className != QLatin1String("QWidget") || !painted) return nullptr;
-    const Control& control = painted->events.TheControl();
-    const QAccessible::Role role = control.Properties().accessibleButton ? QAccessible::Button
-                                   : control.GetKind() == Kind::Form  ? QAccessible::Window
-                                   : control.GetKind() == Kind::Label ? QAccessible::StaticText
-                                   : control.GetKind() == Kind::Image ? QAccessible::Graphic
-                                                                      : QAccessible::Pane;
-    return new PaintedAccessible(painted, role);
-}
-} // namespace
-
-void InstallAccessibility() { QAccessible::installFactory(AccessibleFor); }
 
 QWidget* CreateWidget(Control& control, QWidget* parent) {
     switch (control.GetKind()) {

@@ -49,6 +49,9 @@ constexpr const char* PressPositionProperty = "forms.pressPosition";
 
 // Raises an event of a control through the runtime's dispatcher.
 void Raise(Control& control, IndexHandler Handlers::*which);
+// Raises a mouse event of a control through the runtime's dispatcher; X and Y
+// in twips from the control's corner.
+void RaiseMouse(Control& control, MouseHandler Handlers::*which, int button, int shift, float x, float y);
 
 // A label's caption laid out once for its width and font. A long caption is
 // laid out paragraph by paragraph and painted only where a paint needs it:
@@ -59,6 +62,14 @@ public:
     void Update(const ControlProperties& properties, int widthPixels);
     int HeightPixels() const { return height_; }
     void Paint(QPainter& painter, const QRect& area) const;
+    // What Paint draws, for assistive technology, which reads the caption line
+    // by line: the paragraphs (the text shown, cut at line breaks when it is
+    // long), the top of each in pixels, and the font, flags and width.
+    const QStringList& Paragraphs() const { return paragraphs_; }
+    int ParagraphTop(std::size_t i) const { return tops_[i]; }
+    const QFont& Font() const { return font_; }
+    int Flags() const { return flags_; }
+    int WidthPixels() const { return width_; }
 
 private:
     std::string caption_;
@@ -140,9 +151,6 @@ protected:
 private:
     bool applying_ = false;
 };
-
-// Presents painted controls with the role their design gives them.
-void InstallAccessibility();
 
 // Creates the widget of a control inside its container's widget.
 QWidget* CreateWidget(Control& control, QWidget* parent);

@@ -1,5 +1,6 @@
 // The window on the desktop: centring, dragging by the surface, the Utilities
 // menu and its shut-down requests, and what assistive technology is told.
+#include <climits>
 #include <filesystem>
 
 #include <QAccessible>
@@ -72,7 +73,12 @@ private slots:
     void utilities_menu();
     void shut_down_requests_data();
     void shut_down_requests();
-    void buttons_and_titles_have_accessible_names();
+    void the_tree_has_each_button_once_in_reading_order();
+    void press_does_what_a_click_does_data();
+    void press_does_what_a_click_does();
+    void press_does_nothing_where_a_click_cannot_reach();
+    void help_text_reads_line_by_line_data();
+    void help_text_reads_line_by_line();
 };
 
 void DesktopTest::centred_on_the_screen() {
@@ -218,23 +224,215 @@ void DesktopTest::shut_down_requests() {
     QVERIFY_THROWS_EXCEPTION(forms::RuntimeError, pellomire::MenuComm_Click(s.m(), 32767));
 }
 
-void DesktopTest::buttons_and_titles_have_accessible_names() {
+namespace {
+
+QAccessibleInterface* FaceOf(forms::Control& control) { return QAccessible::queryAccessibleInterface(control.Widget()); }
+
+// Every interface below `root` in tree order. A child that its parent does not
+// place where it lists it is named in `misplaced`.
+std::vector<QAccessibleInterface*> TreeOf(QAccessibleInterface* root, QStringList& misplaced) {
+    std::vector<QAccessibleInterface*> tree;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child || root->indexOfChild(child) != i || child->parent() != root) {
+            misplaced << (child ? child->text(QAccessible::Name) : QString("child %1").arg(i));
+            continue;
+        }
+        tree.push_back(child);
+        const auto below = TreeOf(child, misplaced);
+        tree.insert(tree.end(), below.begin(), below.end());
+    }
+    return tree;
+}
+
+std::vector<QAccessibleInterface*> TreeOf(forms::Form& form) {
+    QStringList misplaced;
+    auto tree = TreeOf(FaceOf(form), misplaced);
+    if (!misplaced.isEmpty()) QTest::qFail(qPrintable("misplaced in the tree: " + misplaced.join(", ")), __FILE__, __LINE__);
+    return tree;
+}
+
+// The showing interface of that name and role in the window's tree.
+QAccessibleInterface* Showing(forms::Form& form, const QString& name, QAccessible::Role role = QAccessible::Button) {
+    for (QAccessibleInterface* face : TreeOf(form))
+        if (face->text(QAccessible::Name) == name && face->role() == role && !face->state().invisible) return face;
+    return nullptr;
+}
+
+void Press(QAccessibleInterface* face) {
+    QVERIFY(face);
+    QVERIFY(face->actionInterface());
+    QCOMPARE(face->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// What the window shows after a press, in words.
+QString Effect(Started& s) {
+    forms::Form& f = s.f();
+    if (s.run->Ended()) return QString("ended with %1").arg(s.run->runtime.ExitStatus());
+    QStringList effect;
+    for (const std::string& line : s.run->processes.started)
+        effect << "started " + QString::fromStdString(line.substr(line.find('|') + 1));
+    if (f.WindowState() == forms::WindowStateMinimised) effect << "minimised";
+    if (f("HelpImage", 0).Visible()) effect << "help in";
+    effect << (f("InfoText").Visible() ? "information shown" : "list shown");
+    // The About button's press shows the about picture at 3225 twips high,
+    // its release hides it again.
+    if (f("AboutImage").Height() == 3225 && !f("AboutImage").Visible()) effect << "about picture shown and hidden";
+    return effect.join(", ");
+}
+
+} // namespace
+
+void DesktopTest::the_tree_has_each_button_once_in_reading_order() {
     Started s;
+    QStringList buttons, unnamed;
+    for (QAccessibleInterface* face : TreeOf(s.f())) {
+        const QString name = face->text(QAccessible::Name);
+        if (face->role() == QAccessible::Button && !face->state().invisible) buttons << name;
+        if (name.isEmpty() && face->role() != QAccessible::Pane) unnamed << QString::number(face->role(), 16);
+    }
+    QCOMPARE(buttons.join(", "), QString("Help, Minimise, Close, Info, Run, About, Quit, Program 0, Program 1"));
+    QCOMPARE(unnamed.join(", "), QString());
+
+    // A button is its hit area: the lit picture over it, the shadow labels and
+    // the help screen's picture are not in the tree.
     using namespace pellomire;
-    const std::pair<int, const char*> buttons[] = {
+    const std::pair<int, const char*> names[] = {
         {QuitButton, "Quit"}, {AboutButton, "About"},       {RunButton, "Run"},     {InfoButton, "Info"},
         {HelpButton, "Help"}, {MinimiseButton, "Minimise"}, {CloseButton, "Close"}, {HelpCloseButton, "Close help"}};
-    for (const auto& [index, name] : buttons) {
-        for (const char* array : {"MainButtons", "UnderButton"}) {
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.f()(array, index).Widget());
-            QVERIFY(face);
-            QCOMPARE(face->text(QAccessible::Name), QString(name));
-            QCOMPARE(face->role(), QAccessible::Button);
-        }
+    const auto tree = TreeOf(s.f());
+    const auto inTree = [&](forms::Control& control) {
+        return std::find(tree.begin(), tree.end(), FaceOf(control)) != tree.end();
+    };
+    for (const auto& [index, name] : names) {
+        QAccessibleInterface* face = FaceOf(s.f()("UnderButton", index));
+        QCOMPARE(face->text(QAccessible::Name), QString(name));
+        QCOMPARE(face->role(), QAccessible::Button);
+        QVERIFY2(!face->text(QAccessible::Description).isEmpty(), name);
+        QVERIFY2(inTree(s.f()("UnderButton", index)), name);
+        QVERIFY2(!inTree(s.f()("MainButtons", index)), name);
     }
-    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(s.f()("MainPrograms", 1).Widget());
+    for (forms::Control* decoration : {&s.f()("MainShadows", 1), &s.f()("HelpImageM"), &s.f()("MainButtons", pellomire::IdleButton),
+                                       &s.f()("UnderButton", pellomire::IdleButton)})
+        QVERIFY2(!inTree(*decoration), decoration->Name().c_str());
+
+    QAccessibleInterface* title = FaceOf(s.f()("MainPrograms", 1));
     QCOMPARE(title->text(QAccessible::Name), QString("Program 1"));
     QCOMPARE(title->role(), QAccessible::Button);
+    QCOMPARE(title->text(QAccessible::Description), QString("Starts Program 1"));
+    s.f()("MainPrograms", 1).SetCaption("Renamed");
+    QCOMPARE(title->text(QAccessible::Description), QString("Starts Renamed"));
+
+    // With the help screen in, it comes first: it covers the window.
+    pellomire::MainButtons_Click(s.m(), 4);
+    QCOMPARE(FaceOf(s.f())->child(0), FaceOf(s.f()("HelpImage", 0)));
+    QVERIFY(Showing(s.f(), "Close help"));
+}
+
+void DesktopTest::press_does_what_a_click_does_data() {
+    QTest::addColumn<QString>("before");  // a button pressed first, or ""
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Info") << "" << "Info" << "information shown";
+    QTest::newRow("Run") << "Info" << "Run" << "list shown";
+    QTest::newRow("Help") << "" << "Help" << "help in, list shown";
+    QTest::newRow("Close help") << "Help" << "Close help" << "list shown";
+    QTest::newRow("Minimise") << "" << "Minimise" << "minimised, list shown";
+    QTest::newRow("About") << "" << "About" << "list shown, about picture shown and hidden";
+    QTest::newRow("Quit") << "" << "Quit" << "ended with 0";
+    QTest::newRow("Close") << "" << "Close" << "ended with 0";
+    QTest::newRow("a title") << "" << "Program 1" << "started setup 1 style 1, list shown";
+}
+
+void DesktopTest::press_does_what_a_click_does() {
+    QFETCH(QString, before);
+    QFETCH(QString, button);
+    QFETCH(QString, effect);
+    Started s;
+    if (!before.isEmpty()) {
+        Press(Showing(s.f(), before));
+        QTRY_VERIFY(Effect(s) != "list shown");
+    }
+    Press(Showing(s.f(), button));
+    QTRY_COMPARE(Effect(s), effect);
+    QVERIFY(s.run->boxes.errors.empty());
+}
+
+void DesktopTest::press_does_nothing_where_a_click_cannot_reach() {
+    Started s;
+    QAccessibleInterface* title = FaceOf(s.f()("MainPrograms", 0));
+    // The information text hides the list; a disabled title takes no click.
+    pellomire::MainButtons_Click(s.m(), pellomire::InfoButton);
+    Press(title);
+    QCoreApplication::processEvents();
+    pellomire::MainButtons_Click(s.m(), pellomire::RunButton);
+    s.f()("MainPrograms", 0).SetEnabled(false);
+    Press(title);
+    QCoreApplication::processEvents();
+    QCOMPARE(s.run->processes.started.size(), std::size_t{0});
+    s.f()("MainPrograms", 0).SetEnabled(true);
+    Press(title);
+    QTRY_COMPARE(s.run->processes.started.size(), std::size_t{1});
+}
+
+void DesktopTest::help_text_reads_line_by_line_data() {
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<int>("count");
+    const QString words = "A paragraph long enough to be broken into several lines by the width of the help text. ";
+    QTest::newRow("a short text, laid out whole") << words.repeated(3) << 4;
+    // Longer than 16 kB: laid out and painted paragraph by paragraph.
+    QTest::newRow("a long text, paragraph by paragraph") << words.repeated(3) << 80;
+}
+
+void DesktopTest::help_text_reads_line_by_line() {
+    QFETCH(QString, paragraph);
+    QFETCH(int, count);
+    Started s;
+    forms::Control& label = s.f()("HelpLabel");
+    QStringList paragraphs;
+    for (int i = 0; i < count; ++i) paragraphs << QString("%1 %2").arg(i).arg(paragraph);
+    const QString caption = paragraphs.join("\r\n\r\n");
+    label.SetCaption(caption.toStdString());
+    QAccessibleInterface* face = FaceOf(label);
+    QAccessibleTextInterface* text = face->textInterface();
+    QVERIFY(text);
+    QCOMPARE(face->text(QAccessible::Name), QString("Help text"));
+    QVERIFY(face->state().readOnly && face->state().multiLine);
+    QString shown = caption;
+    shown.replace("\r\n", "\n");
+    QCOMPARE(text->characterCount(), shown.size());
+    QCOMPARE(text->text(0, text->characterCount()), shown);
+    QCOMPARE(text->cursorPosition(), 0);
+    text->setCursorPosition(7);
+    QCOMPARE(text->cursorPosition(), 7);
+
+    // Line by line: the lines follow one another without gaps, the width
+    // breaks the paragraphs, and they lie one below the other as drawn, down
+    // to the label's height.
+    const QRect labelRect(label.Widget()->mapToGlobal(QPoint(0, 0)), label.Widget()->size());
+    int start = 0, end = 0, lines = 0, wrapped = 0, previousTop = INT_MIN, bottom = 0;
+    for (int offset = 0; offset < text->characterCount(); offset = end, ++lines) {
+        const QString line = text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, offset);
+        QVERIFY(end > start);
+        QCOMPARE(line, shown.mid(start, end - start));
+        if (!line.endsWith('\n')) ++wrapped;
+        const QRect first = text->characterRect(start);
+        QVERIFY2(first.top() > previousTop, qPrintable(line));
+        QVERIFY2(labelRect.contains(first.topLeft()), qPrintable(line));
+        QCOMPARE(text->offsetAtPoint(first.center()), start);
+        previousTop = first.top();
+        bottom = first.bottom();
+        if (lines > 0) {
+            int beforeStart = 0, beforeEnd = 0;
+            text->textBeforeOffset(start, QAccessible::LineBoundary, &beforeStart, &beforeEnd);
+            QCOMPARE(beforeEnd, start);
+        }
+    }
+    QVERIFY2(wrapped >= count, qPrintable(QString("%1 lines broken by the width").arg(wrapped)));
+    QVERIFY(lines > 2 * count);
+    QVERIFY(std::abs(labelRect.bottom() - bottom) <= 2);
 }
 
 QTEST_MAIN(DesktopTest)

@@ -18,11 +18,15 @@ PELLOMIRE_BUILD_PACKAGES=(
 # (openbox), a private bus for the power requests (dbus), the keyboard
 # library of Qt's X11 platform; for the self-contained medium what making it
 # needs (below), unshare and mount, which hide the system's Qt from the menu in
-# a private mount namespace, and a headless Wayland compositor (weston).
+# a private mount namespace, a headless Wayland compositor (weston), and what a
+# screen reader reads the window through: the accessibility bus and its
+# registry (at-spi2-core) and their Python client for the system's python3
+# (python3-pyatspi, on gir1.2-atspi-2.0 and python3-gi).
 PELLOMIRE_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     openbox dbus libxkbcommon-x11-0
     xorriso qt6-wayland binutils util-linux mount weston
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
 )
 
 # The hardening checks of scripts/test and scripts/fuzz: clang with libFuzzer
