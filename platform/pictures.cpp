@@ -121,7 +121,7 @@ QPixmap ReadMediumPicture(MediumPicture& report) {
     const QSize limit(report.designWidth * MaxSizeFactor, report.designHeight * MaxSizeFactor);
     if (size.width() > limit.width() || size.height() > limit.height())
         return refuse("it declares " + SizeText(size) + " pixels, more than the " + SizeText(limit) +
-                      " the window takes in its place");
+                      " the window takes for it");
     // The header's size has been checked; no decoder gets to allocate more.
     const qint64 largest = qint64(limit.width()) * limit.height() * 4;
     reader.setAllocationLimit(static_cast<int>(largest / (1024 * 1024) + 1));

@@ -694,12 +694,17 @@ def scaled_size(places, control, look, extra_rows=0):
     return width * look.s, (height + extra_rows) * look.s
 
 
-def skin_body(layout, title, places, look):
-    """The frame shared by both skins, of the window's size, with the mark
-    and title of layout."""
+def skin_size(skin, places, look):
+    """A skin at the design's size is the window's size, the help screen's
+    too (its control shows it one row taller); at twice it, each is the size
+    its control shows it, so that nothing of it is stretched."""
+    return scaled_size(places, SKINS["main"] if look.s == 1 else SKINS[skin], look)
+
+
+def skin_body(skin, layout, title, places, look):
+    """The frame shared by both skins, with the mark and title of layout."""
     colours = look.colours
-    img = gradient(scaled_size(places, SKINS["main"], look), colours["body_top"], colours["body_bottom"],
-                   dither=True)
+    img = gradient(skin_size(skin, places, look), colours["body_top"], colours["body_bottom"], dither=True)
     bevelled_frame(img, FRAME_ACCENT_INSET, look)
     mark = layout["mark"]
     paste_mark(img, mark["size"], mark["left"], mark["top"], look)
@@ -710,7 +715,7 @@ def skin_body(layout, title, places, look):
 def main_skin(places, look):
     """The window's skin without its buttons."""
     s, colours = look.s, look.colours
-    img = skin_body(MAIN, look.choices.name, places, look)
+    img = skin_body("main", MAIN, look.choices.name, places, look)
     x0, y0, x1, y1 = MAIN["column"]
     recess(img, (x0, y0, x1, y1), colours["column"], look, glow=False)
     draw = ImageDraw.Draw(img)
@@ -733,7 +738,7 @@ def help_text_background(places, look):
 
 def help_skin(help_text, places, look):
     """The help screen without its Close button."""
-    img = skin_body(HELP, look.choices.help_title, places, look)
+    img = skin_body("help", HELP, look.choices.help_title, places, look)
     recess(img, places.box(HELP_TEXT_FRAME, SKINS["help"]), help_text, look)
     draw_text(img, look.line(HELP["name"], look.choices.name), look.colours["tagline"])
     return img
