@@ -114,11 +114,12 @@ void CheckPictures(forms::Pictures& pictures, std::vector<Finding>& findings) {
             ++shown;
         }
     }
-    findings.push_back({Severity::Note, *folder, 0,
-                        "the medium brings " + std::to_string(shown) + " of the window's " + std::to_string(count) +
-                            " pictures" + (brought.empty() ? "" : ": " + brought) +
-                            (shown < count ? "; the others are the program's own" : ""),
-                        ""});
+    const std::string what =
+        shown == count ? "the medium brings all " + std::to_string(count) + " of the window's pictures"
+                       : "the medium brings " + std::to_string(shown) + " of the window's " + std::to_string(count) +
+                             " pictures" + (brought.empty() ? "" : ": " + brought) +
+                             "; the others are the program's own";
+    findings.push_back({Severity::Note, *folder, 0, what, ""});
     CheckEntries(pictures, *folder, files, findings);
 }
 

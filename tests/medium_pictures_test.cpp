@@ -455,7 +455,7 @@ void MediumPicturesTest::skin_command_draws_what_the_checker_accepts_and_the_win
     QVERIFY(report.menuStarts);
     const QStringList found = Findings(report, medium.root).filter("MEDIUM/skin");
     QCOMPARE(found.size(), 1);
-    QVERIFY2(found.first().startsWith("note MEDIUM/skin | the medium brings 13 of the window's 13 pictures"),
+    QVERIFY2(found.first().startsWith("note MEDIUM/skin | the medium brings all 13 of the window's pictures"),
              qPrintable(found.first()));
 
     // The window shows the drawn pictures: the lit Run button as it was drawn.

@@ -289,15 +289,17 @@ class Places:
 
 def recoloured(colour, accent):
     """A colour of the accent's family moved from Pellomire's accent to
-    `accent`: the accent's hue, its saturation in proportion, its lightness
-    shifted by as much as the accent's."""
+    `accent`: the accent's hue, its saturation in proportion, and its
+    lightness moved as the accent's is, in proportion to the room left
+    towards white (or black), so the accent itself becomes `accent` and
+    white stays white."""
     if accent == ACCENT:
         return colour
     h0, l0, s0 = colorsys.rgb_to_hls(*(c / 255 for c in ACCENT))
     h1, l1, s1 = colorsys.rgb_to_hls(*(c / 255 for c in accent))
     h, lightness, s = colorsys.rgb_to_hls(*(c / 255 for c in colour))
     h = (h + h1 - h0) % 1.0
-    lightness = min(max(lightness + l1 - l0, 0.0), 1.0)
+    lightness = lightness + (l1 - l0) * (1 - lightness) / (1 - l0) if l1 >= l0 else lightness * l1 / l0
     s = min(s * s1 / s0, 1.0)
     return tuple(int(round(c * 255)) for c in colorsys.hls_to_rgb(h, lightness, s))
 
