@@ -2,8 +2,8 @@
 // The author's check of a medium. The menu's own start-up runs on the medium,
 // with services that show, start and request nothing; what it reports decides
 // whether the menu starts. Then each command is planned as the menu would start
-// it, and the names and texts the menu reads are looked at for what works but
-// is likely not meant.
+// it, and the names, texts and pictures the menu reads are looked at for what
+// works but is likely not meant.
 #include <string>
 #include <vector>
 

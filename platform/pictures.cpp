@@ -122,9 +122,9 @@ QPixmap ReadMediumPicture(MediumPicture& report) {
     if (size.width() > limit.width() || size.height() > limit.height())
         return refuse("it declares " + SizeText(size) + " pixels, more than the " + SizeText(limit) +
                       " the window takes for it");
-    // The header's size has been checked; no decoder gets to allocate more.
-    const qint64 largest = qint64(limit.width()) * limit.height() * 4;
-    reader.setAllocationLimit(static_cast<int>(largest / (1024 * 1024) + 1));
+    // The decoder allocates the picture of the size its header declares, checked
+    // above. (Qt's allocation limit would do it too, but it holds for the whole
+    // process, the program's own pictures included.)
     const QImage image = reader.read();
     if (image.isNull()) return refuse("it cannot be decoded: " + reader.errorString().toStdString());
     return QPixmap::fromImage(image);

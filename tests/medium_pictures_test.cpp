@@ -137,18 +137,24 @@ QStringList Findings(const pellomire::MediumReport& report, const std::string& r
     return lines;
 }
 
-// pellomire-skin, run on a medium with the build's design rectangles.
-struct SkinCommand {
-    SkinCommand(const std::string& medium, QStringList arguments) {
-        arguments << "--design" << PELLOMIRE_DESIGN_RECTANGLES << QString::fromStdString(medium);
+// A command run to its end: its exit status and standard error.
+struct CommandRun {
+    CommandRun(const QString& program, const QStringList& arguments) {
         QProcess process;
-        process.start(PELLOMIRE_SKIN_COMMAND, arguments);
-        if (!process.waitForFinished(60000)) QFAIL("pellomire-skin did not finish");
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000)) QFAIL(qPrintable(program + " did not finish"));
         status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         err = QString::fromUtf8(process.readAllStandardError());
     }
     int status = -1;
     QString err;
+};
+
+// pellomire-skin, run on a medium with the build's design rectangles.
+struct SkinCommand : CommandRun {
+    SkinCommand(const std::string& medium, const QStringList& arguments)
+        : CommandRun(PELLOMIRE_SKIN_COMMAND, QStringList(arguments) << "--design" << PELLOMIRE_DESIGN_RECTANGLES
+                                                                    << QString::fromStdString(medium)) {}
 };
 
 const QStringList GermanSkin{"--name", "Klangstudio", "--tagline", "Installations-CD für Klangstudio 4",
@@ -175,6 +181,8 @@ private slots:
     void a_screen_gets_the_density_it_wants();
     void the_checker_names_what_is_wrong_with_the_pictures_data();
     void the_checker_names_what_is_wrong_with_the_pictures();
+    void preview_takes_the_scale_of_a_screen_data();
+    void preview_takes_the_scale_of_a_screen();
     void skin_command_draws_what_the_checker_accepts_and_the_window_shows();
     void skin_command_without_choices_draws_the_program_own_pictures();
     void skin_command_reports_texts_that_do_not_fit_data();
@@ -444,6 +452,43 @@ void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures() {
         const QStringList expected = findings[i].split(" | ");
         QVERIFY2(found[i].startsWith(expected[0] + " | "), qPrintable(found[i]));
         QVERIFY2(found[i].contains(expected[1]), qPrintable(found[i]));
+    }
+}
+
+void MediumPicturesTest::preview_takes_the_scale_of_a_screen_data() {
+    QTest::addColumn<QStringList>("arguments");  // before the preview's file and the medium
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QSize>("pixels");          // of the preview, when there is one
+    QTest::addColumn<QString>("message");       // words of the standard error
+    QTest::newRow("no scale") << QStringList{} << 0 << QSize(400, 260) << "";
+    QTest::newRow("twice the density") << QStringList{"--scale", "2"} << 0 << QSize(800, 520) << "";
+    QTest::newRow("1.5") << QStringList{"--scale", "1.5"} << 0 << QSize(600, 390) << "";
+    QTest::newRow("no number") << QStringList{"--scale", "two"} << 2 << QSize() << "--scale needs a number";
+    QTest::newRow("no screen") << QStringList{"--scale", "0"} << 2 << QSize() << "--scale needs a number";
+    QTest::newRow("without a preview") << QStringList{"--scale", "2", "--no-preview"} << 2 << QSize()
+                                       << "give --preview";
+}
+
+void MediumPicturesTest::preview_takes_the_scale_of_a_screen() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QSize, pixels);
+    QFETCH(QString, message);
+    Medium medium;
+    const QString preview = QString::fromStdString(medium.fixture.PathOf("preview.png"));
+    if (arguments.removeAll("--no-preview") == 0) arguments << "--preview" << preview;
+    const CommandRun run(PELLOMIRE_CHECK_BINARY, arguments << QString::fromStdString(medium.root));
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (pixels.isEmpty()) return;
+    const QImage shown(preview);
+    QCOMPARE(shown.size(), pixels);
+    // The frame's corner, where only the window's own picture lies: at a
+    // scale of 2 that of twice the size, pixel for pixel.
+    if (pixels.width() == 800) {
+        QImage own = QImage(":/pictures/background@2x").convertToFormat(QImage::Format_RGB32);
+        own.setDevicePixelRatio(1);  // which Qt reads from the name
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32).copy(0, 0, 24, 24), own.copy(0, 0, 24, 24));
     }
 }
 
