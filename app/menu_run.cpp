@@ -1,6 +1,7 @@
 #include "app/menu_run.h"
 
 #include "app/event_wiring.h"
+#include "window/picture_files.h"
 #include "window/window_design.h"
 
 namespace pellomire {
@@ -10,6 +11,7 @@ MenuRun::MenuRun(const forms::RuntimeServices& runtimeServices, const SystemServ
     : runtime(ProgramName, runtimeServices), m(runtime, system, MainFormDesign(), MenusFormDesign()) {
     runtime.OverrideCurrentDirectory(currentDirectory);
     runtime.SetProgramDirectory(programDirectory);
+    runtime.Pictures().UseMediumFolder(programDirectory, MediumPictureFolder, PictureFiles());
     WireEvents(m);
 }
 

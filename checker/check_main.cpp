@@ -1,5 +1,5 @@
-// pellomire-check [--preview FILE.png] MEDIUM: what the menu will find on a
-// medium, one line per finding, and whether it will start.
+// pellomire-check [--preview FILE.png [--scale N]] MEDIUM: what the menu will
+// find on a medium, one line per finding, and whether it will start.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +10,10 @@
 
 namespace {
 
-const char* const Usage = "usage: pellomire-check [--preview FILE.png] MEDIUM\n";
+const char* const Usage = "usage: pellomire-check [--preview FILE.png [--scale N]] MEDIUM\n";
+
+// The screen scales a preview may be drawn at: device pixels to a pixel.
+constexpr double LargestScale = 4;
 
 int BadUsage(const std::string& problem) {
     std::fprintf(stderr, "pellomire-check: %s\n%s", problem.c_str(), Usage);
@@ -20,7 +23,7 @@ int BadUsage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string medium, preview;
+    std::string medium, preview, scale;
     bool havePreview = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -29,6 +32,14 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) return BadUsage("--preview needs the name of a PNG file");
             preview = argv[++i];
             havePreview = true;
+        } else if (argument == "--scale") {
+            if (!scale.empty()) return BadUsage("--scale is given twice");
+            if (i + 1 >= argc) return BadUsage("--scale needs a number, such as 2");
+            scale = argv[++i];
+            char* end = nullptr;
+            const double value = std::strtod(scale.c_str(), &end);
+            if (scale.empty() || *end != '\0' || !(value > 0 && value <= LargestScale))
+                return BadUsage("--scale needs a number above 0 and at most 4, such as 2, not " + scale);
         } else if (argument == "--help" || argument == "-h") {
             std::fputs(Usage, stdout);
             return 0;
@@ -44,11 +55,14 @@ int main(int argc, char** argv) {
     std::error_code error;
     if (!std::filesystem::is_directory(medium, error)) return BadUsage(medium + " is not a folder");
     if (havePreview && preview.empty()) return BadUsage("--preview needs the name of a PNG file");
+    if (!scale.empty() && !havePreview) return BadUsage("--scale is the scale of the preview: give --preview");
 
     // A command-line tool: the window is built and shown only offscreen, where
     // nothing appears on the desktop and no message box can wait for the user.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::string(platform).rfind("offscreen", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The preview's screen has the scale asked for, 1 unless --scale says otherwise.
+    setenv("QT_SCALE_FACTOR", scale.empty() ? "1" : scale.c_str(), 1);
     // The toolkit sees only the program's name: the arguments are the checker's.
     int toolkitArgc = 1;
     forms::Application application(toolkitArgc, argv, "pellomire-check");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/menu_run.h"
+#include "checker/picture_check.h"
 #include "config/setup_reader.h"
 #include "platform/file_slot.h"
 #include "platform/paths.h"
@@ -385,6 +386,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
         CheckInfoFile(run.m, root, setupPath, setup, section, findings);
     }
     CheckHelpFile(root, findings);
+    CheckPictures(run.runtime.Pictures(), findings);
 
     // After the failure that stops the menu, the rest file by file, line by line.
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
@@ -400,7 +402,9 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
 std::string FindingLine(const Finding& finding) {
     std::string line = finding.file;
     if (finding.line > 0) line += ":" + std::to_string(finding.line);
-    line += finding.severity == Severity::Error ? ": error: " : ": warning: ";
+    line += finding.severity == Severity::Error     ? ": error: "
+            : finding.severity == Severity::Warning ? ": warning: "
+                                                    : ": note: ";
     line += finding.what;
     if (!finding.advice.empty()) {
         const bool sentenceEnded = finding.what.empty() || finding.what.back() == '.';
@@ -412,9 +416,11 @@ std::string FindingLine(const Finding& finding) {
 }
 
 std::string SummaryLine(const MediumReport& report) {
-    const auto errors = std::count_if(report.findings.begin(), report.findings.end(),
-                                      [](const Finding& f) { return f.severity == Severity::Error; });
-    const auto warnings = static_cast<long>(report.findings.size()) - errors;
+    const auto count = [&report](Severity severity) {
+        return static_cast<long>(std::count_if(report.findings.begin(), report.findings.end(),
+                                               [severity](const Finding& f) { return f.severity == severity; }));
+    };
+    const long errors = count(Severity::Error), warnings = count(Severity::Warning);
     std::string counts;
     const auto add = [&counts](long n, const char* noun) {
         if (n == 0) return;

@@ -2,15 +2,16 @@
 // The author's check of a medium. The menu's own start-up runs on the medium,
 // with services that show, start and request nothing; what it reports decides
 // whether the menu starts. Then each command is planned as the menu would start
-// it, and the names and texts the menu reads are looked at for what works but
-// is likely not meant.
+// it, and the names, texts and pictures the menu reads are looked at for what
+// works but is likely not meant.
 #include <string>
 #include <vector>
 
 namespace pellomire {
 
 struct Finding {
-    enum class Severity { Error, Warning };
+    // A note tells what the medium brings; it is neither wrong nor likely unmeant.
+    enum class Severity { Error, Warning, Note };
     Severity severity = Severity::Warning;
     std::string file;    // the file (or the medium's folder) concerned
     int line = 0;        // 1-based; 0 when no single line is concerned
@@ -28,10 +29,11 @@ struct MediumReport {
 // started from that folder with its program file there (the medium's root).
 // Needs the toolkit's application object, on Qt's offscreen platform, with the
 // program's fonts. With a `previewPath`, and when the menu starts, writes the
-// window as it first appears to that PNG file.
+// window as it first appears to that PNG file, at the screen's scale.
 MediumReport CheckMedium(const std::string& medium, const std::string& previewPath = {});
 
-// "FILE:LINE: error: what. Advice" (without ":LINE" when no line is concerned).
+// "FILE:LINE: error: what. Advice" (without ":LINE" when no line is concerned;
+// "warning" or "note" in place of "error").
 std::string FindingLine(const Finding& finding);
 // "the menu will start (2 warnings)", "the menu will not start (1 error)".
 std::string SummaryLine(const MediumReport& report);

@@ -15,10 +15,10 @@ endif()
 
 set(BENCH_OUTPUT_DIR ${CMAKE_BINARY_DIR}/bench)
 
-# The baseline shows the main window's own background picture, P1, which the
+# The baseline shows the main window's own background picture, which the
 # window library's picture generator draws into its build folder.
 get_target_property(BENCH_WINDOW_BINARY_DIR pellomire_window BINARY_DIR)
-set(BENCH_PICTURE ${BENCH_WINDOW_BINARY_DIR}/pictures/P1.jpg)
+set(BENCH_PICTURE ${BENCH_WINDOW_BINARY_DIR}/pictures/background.jpg)
 add_executable(pellomire-bench-bare EXCLUDE_FROM_ALL bench/bare_window.cpp)
 target_link_libraries(pellomire-bench-bare PRIVATE Qt6::Widgets pellomire_warnings)
 set_source_files_properties(${BENCH_PICTURE} PROPERTIES GENERATED TRUE QT_RESOURCE_ALIAS picture.jpg)

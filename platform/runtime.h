@@ -1,12 +1,14 @@
 #pragma once
 // The runtime of one run of the program: the dispatcher that runs every event
 // handler and reports a failing operation at one place, the end of the program,
-// waiting while events are dispatched, the clock, the screen, the file slot.
+// waiting while events are dispatched, the clock, the screen, the file slot,
+// the pictures.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "file_slot.h"
+#include "pictures.h"
 #include "services.h"
 
 class QEventLoop;
@@ -54,6 +56,7 @@ public:
     void OverrideCurrentDirectory(std::string directory) { currentDirectory_ = std::move(directory); }
 
     FileSlot& Files() { return files_; }
+    forms::Pictures& Pictures() { return pictures_; }
     MessageBoxService& MessageBoxes() { return messageBoxes_; }
 
 private:
@@ -65,6 +68,7 @@ private:
     ErrorStream& errors_;
     ProgramExit& exit_;
     FileSlot files_;
+    forms::Pictures pictures_;
     std::string programDirectory_ = "/";
     std::string currentDirectory_;
     std::vector<QEventLoop*> waitingLoops_;  // RunEventsFor's loops, innermost last

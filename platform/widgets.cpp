@@ -4,14 +4,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
@@ -96,42 +93,9 @@ int LabelTextFlags(const ControlProperties& p) {
     return flags;
 }
 
-namespace {
-
-// A picture's format from its first bytes. The pictures' names carry no
-// suffix, and without a format Qt loads every image plugin in turn to ask it.
-QByteArray PictureFormat(QIODevice& device) {
-    const QByteArray head = device.peek(4);
-    if (head.startsWith("\xFF\xD8\xFF")) return "jpeg";
-    if (head.startsWith("BM")) return "bmp";
-    if (head == QByteArray("\0\0\1\0", 4)) return "ico";
-    if (head == "\x89PNG") return "png";
-    return {};
-}
-
-} // namespace
-
 const std::string& AccessibleNameOf(const Control& control) {
     const ControlProperties& p = control.Properties();
     return p.accessibleName.empty() && control.GetKind() == Kind::Label ? p.caption : p.accessibleName;
-}
-
-QPixmap LoadPicture(const std::string& name) {
-    if (name.empty()) return {};
-    const QString path = QStringLiteral(":/pictures/") + QString::fromStdString(name);
-    // Each picture is decoded once, however many controls show it.
-    QPixmap picture;
-    if (QPixmapCache::find(path, &picture)) return picture;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray format = PictureFormat(file);
-        QImageReader reader(&file, format);
-        reader.setAutoDetectImageFormat(format.isEmpty());
-        picture = QPixmap::fromImage(reader.read());
-    }
-    if (picture.isNull()) throw RuntimeError("the picture " + name + " is missing from the program");
-    QPixmapCache::insert(path, picture);
-    return picture;
 }
 
 void Raise(Control& control, IndexHandler Handlers::*which) {
@@ -226,9 +190,11 @@ PaintedWidget::PaintedWidget(Control& control, QWidget* parent) : QWidget(parent
 void PaintedWidget::paintEvent(QPaintEvent* event) {
     const Control& control = events.TheControl();
     const ControlProperties& p = control.Properties();
-    if (p.picture != pictureName_) {
-        picture_ = LoadPicture(p.picture);
+    const double ratio = devicePixelRatioF();
+    if (p.picture != pictureName_ || ratio != pictureRatio_) {
+        picture_ = control.ParentForm().GetRuntime().Pictures().ForScreen(p.picture, ratio);
         pictureName_ = p.picture;
+        pictureRatio_ = ratio;
     }
     QPainter painter(this);
     const Kind kind = control.GetKind();
@@ -306,7 +272,9 @@ void FormWidget::paintEvent(QPaintEvent* event) {
 void FormWidget::ShowIcon() {
     auto& form = static_cast<Form&>(events.TheControl());
     const std::string icon = form.Properties().icon;
-    if (!icon.empty()) form.GetRuntime().Dispatch([&] { setWindowIcon(QIcon(LoadPicture(icon))); });
+    if (icon.empty()) return;
+    Runtime& runtime = form.GetRuntime();
+    runtime.Dispatch([&] { setWindowIcon(QIcon(runtime.Pictures().ForScreen(icon, devicePixelRatioF()))); });
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {

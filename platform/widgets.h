@@ -22,7 +22,6 @@ int LabelTextFlags(const ControlProperties& properties);
 // The name assistive technology is given for a control: a label's caption
 // unless the design names it.
 const std::string& AccessibleNameOf(const Control& control);
-QPixmap LoadPicture(const std::string& name);
 
 // Mouse and key handling shared by every kind of control widget: raises the
 // control's events, and never passes an event on to the container.
@@ -100,6 +99,7 @@ protected:
 private:
     QPixmap picture_;
     std::string pictureName_;
+    double pictureRatio_ = 0;  // the screen's device pixels to a pixel that picture_ is for
     CaptionLayout caption_;
 };
 

@@ -20,9 +20,14 @@ using testsupport::Lines;
 
 namespace {
 
+// The window as the screen shows it: at a scale of 2 (QT_SCALE_FACTOR) its
+// picture has twice the pixels of the design's rectangles.
 struct Started : testsupport::StartedMenu {
     Started() : StartedMenu(testsupport::MenuMedium{1, false, false}) {}
     QImage Grab() { return f().Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    int Scale() { return qRound(f().Widget()->devicePixelRatioF()); }
+    // The pixels of a control's rectangle in the picture.
+    QRect Shown(const QRect& r) { return QRect(r.topLeft() * Scale(), r.size() * Scale()); }
 };
 
 // The smallest rectangle that holds every pixel where the two pictures differ.
@@ -60,7 +65,7 @@ void WindowLookTest::lit_buttons_cover_their_resting_twins() {
     pellomire::UnderButton_MouseMove(m, button, 0, 0, 0, 0);
     const QImage hot = s.Grab();
     const QRect changed = Difference(rest, hot);
-    const QRect picture = m.MainForm("MainButtons", button).Widget()->geometry();
+    const QRect picture = s.Shown(m.MainForm("MainButtons", button).Widget()->geometry());
     QVERIFY2(!changed.isEmpty(), "the lit picture looks like the resting button");
     QVERIFY2(picture.contains(changed), qPrintable(QString("changed pixels %1,%2 %3x%4 outside the button %5,%6 %7x%8")
                                                        .arg(changed.x()).arg(changed.y()).arg(changed.width())
@@ -89,7 +94,7 @@ void WindowLookTest::lit_buttons_cover_their_resting_twins() {
 void WindowLookTest::list_area_meets_the_skin_without_a_seam() {
     Started s;
     const QImage shot = s.Grab();
-    const QRect list = s.run->m.MainForm("ProgramsCont", 0).Widget()->geometry();
+    const QRect list = s.Shown(s.run->m.MainForm("ProgramsCont", 0).Widget()->geometry());
     const QRgb background = qRgb(46, 46, 46);
     for (const QPoint& p : {list.topLeft() - QPoint(1, 1), list.topRight() + QPoint(1, -1),
                             list.bottomLeft() + QPoint(-1, 1), list.bottomRight() + QPoint(1, 1)})

@@ -1,21 +1,34 @@
 #!/usr/bin/python3
-"""Draws the pictures of Pellomire's window skin, P1 to P13.
+"""Draws the pictures of Pellomire's window skin.
 
 Usage: generate.py RECTANGLES OUTDIR [--preview FILE.png]
 
-Writes P1.jpg, P2.ico, P3.jpg, P4.bmp, P5.jpg and P6.bmp to P13.bmp into
-OUTDIR; with --preview it also writes a contact sheet of the results.
-Every run gives the same bytes.
+The one drawing code of the window's pictures. The build runs it to draw the
+pictures compiled into the program, in Pellomire's own look; pellomire-skin
+imports it to draw a medium's own set from an author's choices (`Choices`),
+so the two never drift apart. Every picture is drawn at the design's size
+and at twice it (NAME@2x), for screens of twice the pixel density: at 2
+every coordinate, line and letter is drawn anew at twice the size, not
+blown up.
+
+The build's files in OUTDIR, each also as NAME@2x: background.jpg,
+help-background.jpg and help-text-background.jpg (JPEG), icon.ico (an icon
+file with two sizes), the about picture and the lit buttons as 24-bit BMP.
+With --preview it also writes a contact sheet of the results. Every run
+gives the same bytes.
 
 The design is the data in the DESIGN section: colours, fonts, labels, glyphs,
 and which control each picture belongs to. Where the controls lie comes from
 RECTANGLES, the window's controls in pixels as pellomire-design writes them
 from the window's design, so that each painted resting button lies exactly
-under its hot picture. Decorations that belong to no control are in pixels.
+under its hot picture. Decorations that belong to no control are in pixels
+of the design's size.
 """
 
+import colorsys
 import os
 import sys
+from dataclasses import dataclass, field
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
@@ -45,12 +58,18 @@ COLOURS = {
     "tagline": (118, 124, 124),       # the quiet line of text under it
     "accent": (0, 128, 128),
     "accent_light": (128, 255, 255),
-    "help_top": (31, 36, 37),         # the help text background, P3
+    "help_top": (31, 36, 37),         # the help text background
     "help_bottom": (21, 23, 24),
-    "about_top": (52, 53, 53),        # the about picture, P6
+    "about_top": (52, 53, 53),        # the about picture
     "about_bottom": (30, 31, 31),
     "about_version": (0, 160, 160),
 }
+
+# The accent of Pellomire's own look. An author's accent recolours the
+# colours of its family: the palette's ACCENTED ones, the lit button and the
+# mark keep their place in the family (lighter, darker, paler) around it.
+ACCENT = (0, 128, 128)
+ACCENTED = ("accent_line", "accent_line_lit", "recess_glow", "accent", "accent_light", "about_version")
 
 # How a button looks at rest and when lit. "face" is a top-to-bottom
 # gradient; "ink" draws the label or glyph, "ink_shadow" one pixel below it.
@@ -72,12 +91,16 @@ BUTTON_LOOKS = {
         "glow": (128, 255, 255),
     },
 }
+LIT_ACCENTED = ("face", "edge", "sheen", "ink_shadow", "glow")
 
 # Button shapes, in pixels inside the button's picture: the face keeps
 # "inset" pixels free on every side, where the lit button's glow shows;
 # "ink_shadow" says whether the ink has its shadow (too busy on a glyph).
+# A label takes the largest font size from "font_size" down to
+# "min_font_size" whose ink leaves "padding" pixels free inside the face.
 BUTTON_SHAPES = {
-    "label": {"inset": 2, "radius": 6, "font": FONT_BOLD, "font_size": 12, "ink_shadow": True},
+    "label": {"inset": 2, "radius": 6, "font": FONT_BOLD, "font_size": 12, "min_font_size": 9,
+              "padding": 3, "ink_shadow": True},
     "glyph": {"inset": 1, "radius": 3, "ink_shadow": False},
 }
 
@@ -115,30 +138,47 @@ GLYPHS = {
 }
 
 # The two skins and the control that shows each one, stretched to its size:
-# the window's own picture P1 and the help screen P5.
+# the window's own picture and the help screen.
 SKINS = {"main": ("MainForm", -1), "help": ("HelpImageM", -1)}
 
-# The buttons: picture file, face (a label or a glyph), the skin that carries
-# the resting button, and the index of its hot picture MainButtons(i).
+# The buttons: picture name, face (the key of a label or a glyph), the skin
+# that carries the resting button, and the index of its hot picture
+# MainButtons(i).
 BUTTONS = [
-    ("P7", ("label", "Quit"), "main", 0),
-    ("P8", ("label", "About"), "main", 1),
-    ("P9", ("label", "Run"), "main", 2),
-    ("P10", ("label", "Info"), "main", 3),
-    ("P11", ("glyph", "help"), "main", 4),
-    ("P12", ("glyph", "minimise"), "main", 5),
-    ("P13", ("glyph", "close"), "main", 6),
-    ("P4", ("label", "Close"), "help", 7),
+    ("button-quit", ("label", "quit"), "main", 0),
+    ("button-about", ("label", "about"), "main", 1),
+    ("button-run", ("label", "run"), "main", 2),
+    ("button-info", ("label", "info"), "main", 3),
+    ("button-help", ("glyph", "help"), "main", 4),
+    ("button-minimise", ("glyph", "minimise"), "main", 5),
+    ("button-close", ("glyph", "close"), "main", 6),
+    ("button-help-close", ("label", "help-close"), "help", 7),
 ]
+
+# The labels of Pellomire's own buttons, by their key in BUTTONS, and the
+# button each one is, for an author's message.
+LABELS = {"quit": "Quit", "about": "About", "run": "Run", "info": "Info", "help-close": "Close"}
+LABELLED = {"quit": "the Quit button", "about": "the About button", "run": "the Run button",
+            "info": "the Info button", "help-close": "the help screen's Close button"}
+
+# The pictures of the design by the names of their files, with their format
+# in the program: the three backgrounds JPEG, the icon an icon file, the rest
+# 24-bit bitmaps.
+JPEG_PICTURES = ("background", "help-text-background", "help-background")
+ICON = "icon"
 
 # Controls the pictures are drawn around.
 LIST_AREA = ("ProgramsCont", 0)     # also InfoText
-HELP_TEXT_FRAME = ("HelpImage", 5)  # shows P3, one row taller than the frame
-ABOUT_IMAGE = ("AboutImage", -1)    # shows P6, of its size, over P1
+HELP_TEXT_FRAME = ("HelpImage", 5)  # shows its picture one row taller than the frame
+ABOUT_IMAGE = ("AboutImage", -1)    # shows the about picture, of its size, over the skin
 
 FRAME_ACCENT_INSET = 4              # the frames' accent line, pixels in from the edge
 
-# The main skin P1 (pixels).
+# Lines of text. Each has its font and size, the smallest size it may shrink
+# to for a long text, its cap top, and where it may lie: from "left" to
+# "right" (exclusive), or centred across its picture in "room" pixels.
+
+# The main skin (pixels).
 MAIN = {
     # Flat BACKGROUND around the list area, pixels left, top, right, bottom.
     # They put the recess's rim into other 8 x 8 JPEG blocks than the flat
@@ -148,31 +188,34 @@ MAIN = {
     "separator_y": 51,              # groove under the small buttons
     # The mark, name and tagline lie where the about picture covers them whole.
     "mark": {"size": 15, "left": 137, "top": 23},
-    "title": {"text": "Pellomire", "font": FONT_BOLD, "size": 15, "left": 157, "cap_top": 25},
-    "tagline": {"text": "Start-up menu for software media", "font": FONT_REGULAR,
-                "size": 11, "left": 137, "cap_top": 226},
+    "title": {"font": FONT_BOLD, "size": 15, "min_size": 12, "left": 157, "right": 376, "cap_top": 25},
+    "tagline": {"font": FONT_REGULAR, "size": 11, "min_size": 9, "left": 137, "right": 376, "cap_top": 226},
 }
 
-# The help screen P5 (pixels).
+# The help screen (pixels).
 HELP = {
     "mark": {"size": 15, "left": 41, "top": 20},
-    "title": {"text": "Help", "font": FONT_BOLD, "size": 16, "left": 61, "cap_top": 22},
-    "name": {"text": "Pellomire", "font": FONT_REGULAR, "size": 11, "left": 41, "cap_top": 197},
+    "title": {"font": FONT_BOLD, "size": 16, "min_size": 12, "left": 61, "right": 359, "cap_top": 22},
+    "name": {"font": FONT_REGULAR, "size": 11, "min_size": 9, "left": 41, "right": 283, "cap_top": 197},
 }
 
-# The about picture P6 (pixels; everything is centred across it).
+# The about picture (pixels; everything is centred across it). Its lines
+# under the rule take the styles of "lines" in turn.
 ABOUT = {
     "accent_inset": 3,
     "mark": {"size": 64, "top": 26},
-    "name": {"text": "Pellomire", "font": FONT_BOLD, "size": 28, "cap_top": 108},
+    "name": {"font": FONT_BOLD, "size": 28, "min_size": 16, "room": 240, "cap_top": 108},
     "rule": {"width": 44, "y": 142},
-    "what": {"text": "Start-up menu for software media", "font": FONT_REGULAR,
-             "size": 12, "cap_top": 155},
-    "version": {"text": "Version 0.1", "font": FONT_REGULAR, "size": 11, "cap_top": 179},
+    "lines": [
+        {"font": FONT_REGULAR, "size": 12, "min_size": 9, "room": 240, "cap_top": 155, "colour": "tagline"},
+        {"font": FONT_REGULAR, "size": 11, "min_size": 9, "room": 240, "cap_top": 179, "colour": "about_version"},
+        {"font": FONT_REGULAR, "size": 11, "min_size": 9, "room": 240, "cap_top": 197, "colour": "tagline"},
+    ],
 }
 
-# The mark of the icon P2 and of the frames: a disc with a hub and a
-# play arrow, in unit coordinates of its square.
+# The mark of the icon and of the frames: a disc with a hub and a play
+# arrow, in unit coordinates of its square. A logo of the author's takes its
+# place.
 MARK = {
     "disc_centre": (0.42, 0.42),
     "disc_radius": 0.41,
@@ -185,10 +228,34 @@ MARK = {
     "arrow_colour": (128, 255, 255),
     "arrow_rim": (0, 56, 56),
 }
+MARK_ACCENTED = ("hub", "arrow_colour", "arrow_rim")
 ICON_SIZES = (16, 32)
 
 JPEG_OPTIONS = {"quality": 95, "subsampling": 0, "optimize": True}
 SUPERSAMPLE = 8                     # smooth curves: draw large, then average
+
+DENSITIES = (1, 2)                  # the design's size and twice it
+
+
+@dataclass
+class Choices:
+    """What an author chooses for a medium's own look; the defaults are
+    Pellomire's own. `logo` is an RGBA image or None for the disc mark;
+    `about` the lines under the name in the about picture, None for the
+    tagline (and, for Pellomire itself, its version)."""
+    name: str = "Pellomire"
+    tagline: str = "Start-up menu for software media"
+    accent: tuple = ACCENT
+    logo: object = None
+    labels: dict = field(default_factory=lambda: dict(LABELS))
+    help_title: str = "Help"
+    about: list = None
+
+    def about_lines(self):
+        if self.about is not None:
+            return list(self.about)
+        return [self.tagline] + (["Version 0.1"] if self.name == Choices.name else [])
+
 
 # =============================================================== THE PLACES
 
@@ -215,6 +282,55 @@ class Places:
 
     def size(self, control):
         return self.rects[control][2:]
+
+
+# ============================================================== THE LOOK
+
+
+def recoloured(colour, accent):
+    """A colour of the accent's family moved from Pellomire's accent to
+    `accent`: the accent's hue, its saturation in proportion, and its
+    lightness moved as the accent's is, in proportion to the room left
+    towards white (or black), so the accent itself becomes `accent` and
+    white stays white."""
+    if accent == ACCENT:
+        return colour
+    h0, l0, s0 = colorsys.rgb_to_hls(*(c / 255 for c in ACCENT))
+    h1, l1, s1 = colorsys.rgb_to_hls(*(c / 255 for c in accent))
+    h, lightness, s = colorsys.rgb_to_hls(*(c / 255 for c in colour))
+    h = (h + h1 - h0) % 1.0
+    lightness = lightness + (l1 - l0) * (1 - lightness) / (1 - l0) if l1 >= l0 else lightness * l1 / l0
+    s = min(s * s1 / s0, 1.0)
+    return tuple(int(round(c * 255)) for c in colorsys.hls_to_rgb(h, lightness, s))
+
+
+class Look:
+    """The choices as drawn at one density: colours after the accent, texts,
+    the logo, and the scale `s` that every pixel of the design is drawn at."""
+
+    def __init__(self, choices, scale):
+        self.s = scale
+        self.choices = choices
+
+        def accented(colour):
+            return recoloured(colour, choices.accent) if colour else colour
+
+        self.colours = {k: accented(v) if k in ACCENTED else v for k, v in COLOURS.items()}
+        self.buttons = {"rest": BUTTON_LOOKS["rest"],
+                        "lit": {k: (tuple(accented(c) for c in v) if k == "face" else accented(v))
+                                if k in LIT_ACCENTED else v for k, v in BUTTON_LOOKS["lit"].items()}}
+        self.mark = dict(MARK)
+        self.mark["disc_colours"] = tuple(accented(c) for c in MARK["disc_colours"])
+        for key in MARK_ACCENTED:
+            self.mark[key] = accented(MARK[key])
+
+    def line(self, style, text):
+        """A line of text in `style` at this density, at the size it fits."""
+        size = fitting_size(style, text) or style["min_size"]  # text_problems reports a text that fits at none
+        line = dict(style, text=text, size=size * self.s, cap_top=style["cap_top"] * self.s)
+        if "left" in style:
+            line["left"] = style["left"] * self.s
+        return line
 
 
 # ============================================================ DRAWING TOOLS
@@ -250,6 +366,17 @@ def gradient(size, top, bottom, dither=False):
             data.append(tuple(int(c + threshold) for c in exact))
     img.putdata(data)
     return img
+
+
+def block(draw, x0, y0, x1, y1, s, fill):
+    """Fills the design pixels x0..x1, y0..y1 (inclusive) drawn at scale s:
+    a line of the design is s pixels thick."""
+    draw.rectangle((x0 * s, y0 * s, (x1 + 1) * s - 1, (y1 + 1) * s - 1), fill=fill)
+
+
+def outline(draw, x0, y0, x1, y1, s, colour):
+    """The one-pixel outline of the design pixels x0..x1, y0..y1 at scale s."""
+    draw.rectangle((x0 * s, y0 * s, (x1 + 1) * s - 1, (y1 + 1) * s - 1), outline=colour, width=s)
 
 
 def shape_mask(size, draw_shape):
@@ -296,6 +423,26 @@ def centred_left(width, line):
     return (width - ink) // 2 - bearing
 
 
+def room_of(style):
+    return style["room"] if "room" in style else style["right"] - style["left"]
+
+
+def fits(style, text, size):
+    """Whether the text's ink at font size `size` keeps inside its room, at
+    both densities."""
+    return all(text_width({"font": style["font"], "size": size * s, "text": text})[0] <= room_of(style) * s
+               for s in DENSITIES)
+
+
+def fitting_size(style, text):
+    """The largest font size from the style's own down to its smallest at
+    which the text fits; None when it fits at none."""
+    for size in range(style["size"], style["min_size"] - 1, -1):
+        if fits(style, text, size):
+            return size
+    return None
+
+
 def scale_mask(mask, factor):
     return mask.point(lambda v: v * factor // 255)
 
@@ -308,51 +455,54 @@ def draw_text(img, line, colour):
     paint(img, colour, text_mask(img.size, line, (left, line["cap_top"])))
 
 
-def recess(img, box, fill, glow=True):
-    """A recessed area: box (x0, y0, x1, y1, exclusive) filled with fill, with
-    a one-pixel rim just outside it, dark above and left, light below and
-    right, and a faint accent line outside the light rim."""
+def recess(img, box, fill, look, glow=True):
+    """A recessed area: box (x0, y0, x1, y1, exclusive, in design pixels)
+    filled with fill, with a one-pixel rim just outside it, dark above and
+    left, light below and right, and a faint accent line outside the light
+    rim."""
     x0, y0, x1, y1 = box
+    s, colours = look.s, look.colours
     draw = ImageDraw.Draw(img)
     if isinstance(fill, Image.Image):
-        img.paste(fill.crop((0, 0, x1 - x0, y1 - y0)), (x0, y0))
+        img.paste(fill.crop((0, 0, (x1 - x0) * s, (y1 - y0) * s)), (x0 * s, y0 * s))
     else:
-        draw.rectangle((x0, y0, x1 - 1, y1 - 1), fill=fill)
-    draw.line((x0 - 1, y0 - 1, x1, y0 - 1), fill=COLOURS["recess_shadow"])
-    draw.line((x0 - 1, y0 - 1, x0 - 1, y1), fill=COLOURS["recess_shadow"])
-    draw.line((x0, y1, x1, y1), fill=COLOURS["recess_light"])
-    draw.line((x1, y0, x1, y1), fill=COLOURS["recess_light"])
+        block(draw, x0, y0, x1 - 1, y1 - 1, s, fill)
+    block(draw, x0 - 1, y0 - 1, x1, y0 - 1, s, colours["recess_shadow"])
+    block(draw, x0 - 1, y0 - 1, x0 - 1, y1, s, colours["recess_shadow"])
+    block(draw, x0, y1, x1, y1, s, colours["recess_light"])
+    block(draw, x1, y0, x1, y1, s, colours["recess_light"])
     if glow:
-        draw.line((x0 + 1, y1 + 1, x1 + 1, y1 + 1), fill=COLOURS["recess_glow"])
-        draw.line((x1 + 1, y0 + 1, x1 + 1, y1 + 1), fill=COLOURS["recess_glow"])
+        block(draw, x0 + 1, y1 + 1, x1 + 1, y1 + 1, s, colours["recess_glow"])
+        block(draw, x1 + 1, y0 + 1, x1 + 1, y1 + 1, s, colours["recess_glow"])
 
 
-def bevelled_frame(img, accent_inset):
+def bevelled_frame(img, accent_inset, look):
     """The frame of a skin: a dark outer line, a soft bevel inside it and a
     thin accent line, brighter along the top."""
-    width, height = img.size
+    s, colours = look.s, look.colours
+    width, height = img.size[0] // s, img.size[1] // s
     draw = ImageDraw.Draw(img)
-    draw.rectangle((0, 0, width - 1, height - 1), outline=COLOURS["edge"])
-    draw.line((1, 1, width - 2, 1), fill=COLOURS["bevel_light"])
-    draw.line((1, 1, 1, height - 2), fill=COLOURS["bevel_light"])
-    draw.line((2, height - 2, width - 2, height - 2), fill=COLOURS["bevel_dark"])
-    draw.line((width - 2, 2, width - 2, height - 2), fill=COLOURS["bevel_dark"])
+    outline(draw, 0, 0, width - 1, height - 1, s, colours["edge"])
+    block(draw, 1, 1, width - 2, 1, s, colours["bevel_light"])
+    block(draw, 1, 1, 1, height - 2, s, colours["bevel_light"])
+    block(draw, 2, height - 2, width - 2, height - 2, s, colours["bevel_dark"])
+    block(draw, width - 2, 2, width - 2, height - 2, s, colours["bevel_dark"])
     a = accent_inset
-    draw.rectangle((a, a, width - 1 - a, height - 1 - a), outline=COLOURS["accent_line"])
-    lit, deep = COLOURS["accent_line_lit"], COLOURS["accent_line"]
+    outline(draw, a, a, width - 1 - a, height - 1 - a, s, colours["accent_line"])
+    lit, deep = colours["accent_line_lit"], colours["accent_line"]
     span = width - 1 - 2 * a
-    for x in range(a, width - a):
+    for column in range(a * s, (width - a) * s):
         # brightest at the middle of the top edge, fading to the corners
+        x = (column + 0.5) / s - 0.5
         t = abs(2 * (x - a) / span - 1)
-        draw.point((x, a), fill=mix(lit, deep, t * t))
+        draw.line((column, a * s, column, a * s + s - 1), fill=mix(lit, deep, t * t))
 
 
 # ================================================================== THE MARK
 
 
-def draw_mark(size):
-    """The mark, an RGBA square of size pixels."""
-    m = MARK
+def disc_mark(size, m):
+    """The disc-and-arrow mark in the colours of m, an RGBA square."""
     cx, cy = m["disc_centre"]
 
     def circle(r):
@@ -391,15 +541,33 @@ def draw_mark(size):
     return colour
 
 
-def paste_mark(img, size, left, top):
-    mark = draw_mark(size)
-    img.paste(mark.convert("RGB"), (left, top), mark.getchannel("A"))
+def logo_mark(size, logo):
+    """The author's logo fitted into a square of size pixels, centred."""
+    scale = min(size / logo.size[0], size / logo.size[1])
+    fitted = logo.resize((max(1, round(logo.size[0] * scale)), max(1, round(logo.size[1] * scale))),
+                         Image.LANCZOS)
+    square = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    square.paste(fitted, ((size - fitted.size[0]) // 2, (size - fitted.size[1]) // 2))
+    return square
+
+
+def draw_mark(size, look):
+    """The mark, an RGBA square of size pixels: the logo, or the disc."""
+    logo = look.choices.logo
+    return logo_mark(size, logo) if logo is not None else disc_mark(size, look.mark)
+
+
+def paste_mark(img, size, left, top, look):
+    s = look.s
+    mark = draw_mark(size * s, look)
+    img.paste(mark.convert("RGB"), (left * s, top * s), mark.getchannel("A"))
 
 
 # =============================================================== THE BUTTONS
 
 
-def glyph_mask(size, rows, centre):
+def glyph_mask(size, rows, centre, s):
+    """The glyph's cells around centre (design pixels), each s x s pixels."""
     mask = Image.new("L", size, 0)
     height, width = len(rows), len(rows[0])
     left = centre[0] - width // 2
@@ -407,61 +575,88 @@ def glyph_mask(size, rows, centre):
     for j, row in enumerate(rows):
         for i, cell in enumerate(row):
             if cell in "#+":
-                mask.putpixel((left + i, top + j), 255 if cell == "#" else 128)
+                x, y = (left + i) * s, (top + j) * s
+                mask.paste(255 if cell == "#" else 128, (x, y, x + s, y + s))
     return mask
 
 
-def face_mask(size, face):
+def label_line(label, width, look):
+    """The label at the size it fits on a button `width` design pixels wide."""
+    return {"text": label, "font": BUTTON_SHAPES["label"]["font"], "size": label_size(label, width) * look.s}
+
+
+def face_room(width):
+    """The width a label's ink may take on a button `width` pixels wide."""
+    shape = BUTTON_SHAPES["label"]
+    return width - 2 * (shape["inset"] + 1 + shape["padding"])
+
+
+def label_style(width):
+    """A label's style on a button `width` pixels wide."""
+    shape = BUTTON_SHAPES["label"]
+    return {"font": shape["font"], "size": shape["font_size"], "min_size": shape["min_font_size"],
+            "room": face_room(width)}
+
+
+def label_size(label, width):
+    # text_problems reports a label that fits at no size
+    return fitting_size(label_style(width), label) or BUTTON_SHAPES["label"]["min_font_size"]
+
+
+def face_mask(size, face, look):
     """Coverage of the button's label or glyph; the same for rest and lit,
     so the two never differ in where the ink lies."""
     kind, what = face
-    shape = BUTTON_SHAPES[kind]
     width, height = size
     if kind == "glyph":
-        return glyph_mask(size, GLYPHS[what], (width // 2, height // 2))
-    line = {"text": what, "font": shape["font"], "size": shape["font_size"]}
+        s = look.s
+        return glyph_mask(size, GLYPHS[what], (width // s // 2, height // s // 2), s)
+    line = label_line(look.choices.labels[what], width // look.s, look)
     cap = font(line["font"], line["size"]).getbbox("H")
     cap_height = cap[3] - cap[1]
     return text_mask(size, line, (centred_left(width, line), (height - cap_height) // 2))
 
 
-def fade_to_edge(mask):
+def fade_to_edge(mask, s):
     """Weakens a mask on the outermost rings of its rectangle, so that a glow
     ends softly at the picture's edge instead of being cut off there."""
     width, height = mask.size
     ramp = Image.new("L", mask.size, 255)
     draw = ImageDraw.Draw(ramp)
     for ring, level in enumerate(GLOW_EDGE_FADE):
-        draw.rectangle((ring, ring, width - 1 - ring, height - 1 - ring), outline=level)
+        for r in range(ring * s, ring * s + s):
+            draw.rectangle((r, r, width - 1 - r, height - 1 - r), outline=level)
     return ImageChops.multiply(mask, ramp)
 
 
-def render_button(background, face, look_name):
+def render_button(background, face, look_name, look):
     """The button drawn over background (the skin's pixels at its place)."""
-    look = BUTTON_LOOKS[look_name]
+    colours = look.buttons[look_name]
     shape = BUTTON_SHAPES[face[0]]
+    s = look.s
     img = background.copy()
     size = img.size
+    width, height = size[0] // s, size[1] // s
     inset, radius = shape["inset"], shape["radius"]
-    body = (inset, inset, size[0] - inset, size[1] - inset)
-    outer = rounded_mask(size, body, radius)
-    if look["glow"]:
-        halo = outer.filter(ImageFilter.GaussianBlur(max(inset, 1)))
-        paint(img, look["glow"], fade_to_edge(scale_mask(halo, 200)))
-    paint(img, look["edge"], outer)
+    body = (inset, inset, width - inset, height - inset)
+    outer = rounded_mask(size, tuple(v * s for v in body), radius * s)
+    if colours["glow"]:
+        halo = outer.filter(ImageFilter.GaussianBlur(max(inset, 1) * s))
+        paint(img, colours["glow"], fade_to_edge(scale_mask(halo, 200), s))
+    paint(img, colours["edge"], outer)
     inner_box = (body[0] + 1, body[1] + 1, body[2] - 1, body[3] - 1)
-    inner = rounded_mask(size, inner_box, radius - 1)
-    top, bottom = look["face"]
+    inner = rounded_mask(size, tuple(v * s for v in inner_box), (radius - 1) * s)
+    top, bottom = colours["face"]
     paint(img, gradient(size, top, bottom), inner)
     # a sheen line along the top of the face
     sheen = Image.new("L", size, 0)
-    ImageDraw.Draw(sheen).line((inner_box[0] + radius - 1, inner_box[1],
-                                inner_box[2] - radius, inner_box[1]), fill=150)
-    paint(img, look["sheen"], sheen)
-    ink = face_mask(size, face)
+    block(ImageDraw.Draw(sheen), inner_box[0] + radius - 1, inner_box[1], inner_box[2] - radius, inner_box[1],
+          s, 150)
+    paint(img, colours["sheen"], sheen)
+    ink = face_mask(size, face, look)
     if shape["ink_shadow"]:
-        paint(img, look["ink_shadow"], ink.transform(size, Image.AFFINE, (1, 0, 0, 0, 1, -1)))
-    paint(img, look["ink"], ink)
+        paint(img, colours["ink_shadow"], ink.transform(size, Image.AFFINE, (1, 0, 0, 0, 1, -s)))
+    paint(img, colours["ink"], ink)
     return img
 
 
@@ -476,148 +671,217 @@ def button_box(places, skin, index):
     return places.box(("MainButtons", index), SKINS[skin])
 
 
-def place_buttons(skins, places):
+def place_buttons(skins, places, look):
     """Paints every resting button into its skin and returns the lit
-    pictures by file name. A skin is shown stretched to its control (the help
+    pictures by name. A skin is shown stretched to its control (the help
     screen by one row), so a button goes where the stretch shows it at the
     button's own pixels."""
+    s = look.s
     lit = {}
     for name, face, skin, index in BUTTONS:
-        x0, y0, x1, y1 = button_box(places, skin, index)
-        top = source_row(y0, skins[skin].size[1], places.size(SKINS[skin])[1])
+        x0, y0, x1, y1 = (v * s for v in button_box(places, skin, index))
+        top = source_row(y0, skins[skin].size[1], places.size(SKINS[skin])[1] * s)
         box = (x0, top, x1, top + y1 - y0)
         background = skins[skin].crop(box)
-        skins[skin].paste(render_button(background, face, "rest"), box[:2])
-        lit[name] = render_button(background, face, "lit")
+        skins[skin].paste(render_button(background, face, "rest", look), box[:2])
+        lit[name] = render_button(background, face, "lit", look)
     return lit
 
 
 # ============================================================ THE PICTURES
 
 
-def skin_body(layout, places):
-    """The frame shared by P1 and P5, of the window's size, with the mark and
-    title of layout."""
-    img = gradient(places.size(SKINS["main"]), COLOURS["body_top"], COLOURS["body_bottom"], dither=True)
-    bevelled_frame(img, FRAME_ACCENT_INSET)
+def scaled_size(places, control, look, extra_rows=0):
+    width, height = places.size(control)
+    return width * look.s, (height + extra_rows) * look.s
+
+
+def skin_size(skin, places, look):
+    """A skin at the design's size is the window's size, the help screen's
+    too (its control shows it one row taller); at twice it, each is the size
+    its control shows it, so that nothing of it is stretched."""
+    return scaled_size(places, SKINS["main"] if look.s == 1 else SKINS[skin], look)
+
+
+def skin_body(skin, layout, title, places, look):
+    """The frame shared by both skins, with the mark and title of layout."""
+    colours = look.colours
+    img = gradient(skin_size(skin, places, look), colours["body_top"], colours["body_bottom"], dither=True)
+    bevelled_frame(img, FRAME_ACCENT_INSET, look)
     mark = layout["mark"]
-    paste_mark(img, mark["size"], mark["left"], mark["top"])
-    draw_text(img, layout["title"], COLOURS["name"])
+    paste_mark(img, mark["size"], mark["left"], mark["top"], look)
+    draw_text(img, look.line(layout["title"], title), colours["name"])
     return img
 
 
-def main_skin(places):
-    """P1 without its buttons."""
-    img = skin_body(MAIN, places)
+def main_skin(places, look):
+    """The window's skin without its buttons."""
+    s, colours = look.s, look.colours
+    img = skin_body("main", MAIN, look.choices.name, places, look)
     x0, y0, x1, y1 = MAIN["column"]
-    recess(img, (x0, y0, x1, y1), COLOURS["column"], glow=False)
+    recess(img, (x0, y0, x1, y1), colours["column"], look, glow=False)
     draw = ImageDraw.Draw(img)
     sy = MAIN["separator_y"]
-    draw.line((x0 + 6, sy, x1 - 7, sy), fill=COLOURS["separator"])
-    draw.line((x0 + 6, sy + 1, x1 - 7, sy + 1), fill=COLOURS["separator_light"])
+    block(draw, x0 + 6, sy, x1 - 7, sy, s, colours["separator"])
+    block(draw, x0 + 6, sy + 1, x1 - 7, sy + 1, s, colours["separator_light"])
     ml, mt, mr, mb = MAIN["list_margins"]
     lx0, ly0, lx1, ly1 = places.box(LIST_AREA, SKINS["main"])
-    recess(img, (lx0 - ml, ly0 - mt, lx1 + mr, ly1 + mb), BACKGROUND)
-    draw_text(img, MAIN["tagline"], COLOURS["tagline"])
+    recess(img, (lx0 - ml, ly0 - mt, lx1 + mr, ly1 + mb), BACKGROUND, look)
+    draw_text(img, look.line(MAIN["tagline"], look.choices.tagline), colours["tagline"])
     return img
 
 
-def help_text_background(places):
-    """P3: quiet and dark, for white text; one row taller than its frame."""
-    width, height = places.size(HELP_TEXT_FRAME)
-    return gradient((width, height + 1), COLOURS["help_top"], COLOURS["help_bottom"], dither=True)
+def help_text_background(places, look):
+    """Quiet and dark, for white text; one row taller than its frame."""
+    colours = look.colours
+    return gradient(scaled_size(places, HELP_TEXT_FRAME, look, extra_rows=1), colours["help_top"],
+                    colours["help_bottom"], dither=True)
 
 
-def help_skin(help_text, places):
-    """P5 without its Close button."""
-    img = skin_body(HELP, places)
-    recess(img, places.box(HELP_TEXT_FRAME, SKINS["help"]), help_text)
-    draw_text(img, HELP["name"], COLOURS["tagline"])
+def help_skin(help_text, places, look):
+    """The help screen without its Close button."""
+    img = skin_body("help", HELP, look.choices.help_title, places, look)
+    recess(img, places.box(HELP_TEXT_FRAME, SKINS["help"]), help_text, look)
+    draw_text(img, look.line(HELP["name"], look.choices.name), look.colours["tagline"])
     return img
 
 
-def about_picture(places):
-    """P6: the name, what it is, the version."""
-    a = ABOUT
-    size = places.size(ABOUT_IMAGE)
-    img = gradient(size, COLOURS["about_top"], COLOURS["about_bottom"], dither=True)
-    bevelled_frame(img, a["accent_inset"])
+def about_picture(places, look):
+    """The mark, the name, a rule and the lines of text under it."""
+    a, s, colours = ABOUT, look.s, look.colours
+    width, height = places.size(ABOUT_IMAGE)
+    img = gradient((width * s, height * s), colours["about_top"], colours["about_bottom"], dither=True)
+    bevelled_frame(img, a["accent_inset"], look)
     mark = a["mark"]
-    paste_mark(img, mark["size"], (size[0] - mark["size"]) // 2, mark["top"])
-    draw_text(img, a["name"], COLOURS["name"])
+    paste_mark(img, mark["size"], (width - mark["size"]) // 2, mark["top"], look)
+    draw_text(img, look.line(a["name"], look.choices.name), colours["name"])
     rule = a["rule"]
-    left = (size[0] - rule["width"]) // 2
-    ImageDraw.Draw(img).line((left, rule["y"], left + rule["width"] - 1, rule["y"]),
-                             fill=COLOURS["accent"])
-    draw_text(img, a["what"], COLOURS["tagline"])
-    draw_text(img, a["version"], COLOURS["about_version"])
+    left = (width - rule["width"]) // 2
+    block(ImageDraw.Draw(img), left, rule["y"], left + rule["width"] - 1, rule["y"], s, colours["accent"])
+    for style, text in zip(a["lines"], look.choices.about_lines()):
+        draw_text(img, look.line(style, text), colours[style["colour"]])
     return img
 
 
-def make_pictures(places):
-    """All pictures, by file name, as Pillow images (P2 as its sizes)."""
-    help_text = help_text_background(places)
-    skins = {"main": main_skin(places), "help": help_skin(help_text, places)}
-    pictures = place_buttons(skins, places)
-    pictures["P1"] = skins["main"]
-    pictures["P3"] = help_text
-    pictures["P5"] = skins["help"]
-    pictures["P6"] = about_picture(places)
-    pictures["P2"] = [draw_mark(n) for n in ICON_SIZES]
+def make_pictures(places, look):
+    """All pictures at the look's density, by name, as Pillow images (the
+    icon as its sizes)."""
+    help_text = help_text_background(places, look)
+    skins = {"main": main_skin(places, look), "help": help_skin(help_text, places, look)}
+    pictures = place_buttons(skins, places, look)
+    pictures["background"] = skins["main"]
+    pictures["help-text-background"] = help_text
+    pictures["help-background"] = skins["help"]
+    pictures["about"] = about_picture(places, look)
+    pictures[ICON] = [draw_mark(n * look.s, look) for n in ICON_SIZES]
     return pictures
 
 
-def save(pictures, outdir):
-    """Writes each picture in its format: P1, P3, P5 JPEG, P2 an icon file
-    with all its sizes, the others 24-bit BMP."""
+def make_both(places, choices):
+    """The pictures at each density, {1: ..., 2: ...}."""
+    return {s: make_pictures(places, Look(choices, s)) for s in DENSITIES}
+
+
+def file_name(name, scale, suffix):
+    return name + ("" if scale == 1 else "@%dx" % scale) + suffix
+
+
+def save_built_in(pictures, scale, outdir):
+    """Writes each picture in its format in the program: the backgrounds
+    JPEG, the icon an icon file with all its sizes, the others 24-bit BMP."""
     os.makedirs(outdir, exist_ok=True)
     for name, picture in sorted(pictures.items()):
-        if name == "P2":
+        if name == ICON:
             # Bitmap entries: reading PNG ones would load the PNG library too.
-            picture[-1].save(os.path.join(outdir, "P2.ico"), "ICO", bitmap_format="bmp",
+            picture[-1].save(os.path.join(outdir, file_name(name, scale, ".ico")), "ICO", bitmap_format="bmp",
                              sizes=[im.size for im in picture], append_images=picture[:-1])
-        elif name in ("P1", "P3", "P5"):
-            picture.save(os.path.join(outdir, name + ".jpg"), "JPEG", **JPEG_OPTIONS)
+        elif name in JPEG_PICTURES:
+            picture.save(os.path.join(outdir, file_name(name, scale, ".jpg")), "JPEG", **JPEG_OPTIONS)
         else:
-            picture.save(os.path.join(outdir, name + ".bmp"), "BMP")
+            picture.save(os.path.join(outdir, file_name(name, scale, ".bmp")), "BMP")
+
+
+def save_for_medium(pictures, scale, folder):
+    """Writes each picture as a medium carries it: PNG, the icon at its
+    first size, the one the window shows."""
+    os.makedirs(folder, exist_ok=True)
+    written = []
+    for name, picture in sorted(pictures.items()):
+        path = os.path.join(folder, file_name(name, scale, ".png"))
+        (picture[0] if name == ICON else picture).save(path, "PNG", optimize=True)
+        written.append(path)
+    return written
+
+
+def text_problems(choices, places):
+    """Every text of the choices that does not fit its place, in words that
+    name the text and where it goes; empty when all fit."""
+    problems = []
+
+    def check(style, text, what, holder="its place"):
+        if fitting_size(style, text) is None:
+            ink = text_width({"font": style["font"], "size": style["min_size"], "text": text})[0]
+            problems.append('"%s", %s, does not fit: at its smallest size (%d pixels) it is %d pixels wide, '
+                            "and %s holds %d" % (text, what, style["min_size"], ink, holder, room_of(style)))
+
+    for _, (kind, key), _, index in BUTTONS:
+        if kind == "label":
+            width = places.size(("MainButtons", index))[0]
+            check(label_style(width), choices.labels[key], "the label of " + LABELLED[key], "the button")
+    check(MAIN["title"], choices.name, "the name in the window's frame")
+    check(MAIN["tagline"], choices.tagline, "the line under the name")
+    check(HELP["title"], choices.help_title, "the help screen's title")
+    check(HELP["name"], choices.name, "the name on the help screen")
+    check(ABOUT["name"], choices.name, "the name in the about picture")
+    lines = choices.about_lines()
+    if len(lines) > len(ABOUT["lines"]):
+        problems.append("the about picture holds %d lines under the name, not %d"
+                        % (len(ABOUT["lines"]), len(lines)))
+    for i, (style, text) in enumerate(zip(ABOUT["lines"], lines)):
+        check(style, text, "line %d of the about picture" % (i + 1))
+    return problems
 
 
 def preview(pictures, places, path):
-    """A contact sheet at twice the size: the skin at rest, the skin with
-    every hot picture shown, the help screen with its text background and
-    lit Close, the about picture in its place, and the icon on dark and
-    light ground."""
-    width, height = places.size(SKINS["main"])
-    gap = 12
+    """A contact sheet at twice the design's size: the skin at rest, the
+    skin with every hot picture shown, the help screen with its text
+    background and lit Close, the about picture in its place, and the icon
+    on dark and light ground."""
+    s = 2
+    width, height = (v * s for v in places.size(SKINS["main"]))
+    gap = 12 * s
+
+    def at(box):
+        return box[0] * s, box[1] * s
 
     def shown(skin, lit_skin):
         img = pictures[skin].copy()
         for name, _, where, index in BUTTONS:
             if where == lit_skin:
-                img.paste(pictures[name], button_box(places, where, index)[:2])
+                img.paste(pictures[name], at(button_box(places, where, index)))
         return img
 
-    helped = shown("P5", "help")
+    helped = shown("help-background", "help")
     x0, y0, x1, y1 = places.box(HELP_TEXT_FRAME, SKINS["help"])
-    helped.paste(pictures["P3"].crop((0, 0, x1 - x0, y1 - y0)), (x0, y0))
-    about = pictures["P1"].copy()
-    about.paste(pictures["P6"], places.box(ABOUT_IMAGE, SKINS["main"])[:2])
-    views = (pictures["P1"], shown("P1", "main"), helped, about)
+    helped.paste(pictures["help-text-background"].crop((0, 0, (x1 - x0) * s, (y1 - y0) * s)), (x0 * s, y0 * s))
+    about = pictures["background"].copy()
+    about.paste(pictures["about"], at(places.box(ABOUT_IMAGE, SKINS["main"])))
+    views = (pictures["background"], shown("background", "main"), helped, about)
 
-    strip = 48
+    strip = 48 * s
     sheet = Image.new("RGB", (2 * width + gap, 2 * height + gap + strip), (128, 128, 128))
     for i, img in enumerate(views):
         sheet.paste(img, ((i % 2) * (width + gap), (i // 2) * (height + gap)))
     left = 0
+    icons = pictures[ICON]
     for ground in (BACKGROUND, (236, 236, 236)):
-        sheet.paste(ground, (left, 2 * height + gap, left + 72, 2 * height + gap + strip))
-        for icon in pictures["P2"]:
+        sheet.paste(ground, (left, 2 * height + gap, left + 72 * s, 2 * height + gap + strip))
+        for icon in icons:
             n = icon.size[0]
-            sheet.paste(icon.convert("RGB"), (left + 8, 2 * height + gap + (strip - n) // 2),
+            sheet.paste(icon.convert("RGB"), (left + 8 * s, 2 * height + gap + (strip - n) // 2),
                         icon.getchannel("A"))
-            left += n + 8
-        left += 72 - 2 * 8 - sum(i.size[0] for i in pictures["P2"]) + gap
-    sheet = sheet.resize((sheet.size[0] * 2, sheet.size[1] * 2), Image.NEAREST)
+            left += n + 8 * s
+        left += 72 * s - 2 * 8 * s - sum(i.size[0] for i in icons) + gap
     sheet.save(path, "PNG")
 
 
@@ -636,10 +900,11 @@ def main(argv):
     if len(args) != 2:
         sys.exit(USAGE)
     places = Places(args[0])
-    pictures = make_pictures(places)
-    save(pictures, args[1])
+    both = make_both(places, Choices())
+    for scale, pictures in both.items():
+        save_built_in(pictures, scale, args[1])
     if preview_path:
-        preview(pictures, places, preview_path)
+        preview(both[2], places, preview_path)
 
 
 if __name__ == "__main__":

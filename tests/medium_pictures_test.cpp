@@ -1,0 +1,560 @@
+// A medium's own pictures: each shown at its place in the window, bad files
+// in place of the program's own without stopping the menu, the density a
+// screen gets, the author's check of them, and pellomire-skin, whose pictures
+// the checker accepts and whose defaults are the program's own pictures.
+#include <filesystem>
+#include <functional>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QProcess>
+#include <QtTest>
+
+#include "checker/medium_check.h"
+#include "interaction/help_panel.h"
+#include "interaction/hover.h"
+#include "interaction/main_buttons.h"
+#include "platform/pictures.h"
+#include "tests/support/medium_fixture.h"
+#include "tests/support/started_menu.h"
+#include "tests/support/test_run.h"
+#include "window/picture_files.h"
+#include "window/window_design.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QRgb Magenta = qRgb(255, 0, 255);
+
+// The size of the program's own picture of that file name, at a density.
+QSize OwnSize(const QString& file, int density = 1) {
+    return QImageReader(":/pictures/" + file + (density == 2 ? "@2x" : "")).size();
+}
+
+QImage Flat(const QSize& size, QRgb colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+std::string Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+// A PNG whose header declares 20000 x 20000 pixels, with one small block of data
+// (whose checksum is never read).
+std::string HugePngHeader() {
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray bytes;
+        const quint32 length = static_cast<quint32>(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.append(static_cast<char>(length >> shift));
+        bytes += type + data;
+        return bytes;
+    };
+    // 20000 x 20000 pixels, 8-bit RGB, and the header's checksum.
+    const QByteArray header("\x00\x00\x4E\x20\x00\x00\x4E\x20\x08\x02\x00\x00\x00", 13);
+    const QByteArray headerCrc("\x6C\x12\xD1\x6E", 4);
+    return (QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + headerCrc + chunk("IDAT", QByteArray(64, 0)) +
+            QByteArray(4, 0) + QByteArray("\0\0\0\0IEND\xAE\x42\x60\x82", 12))
+        .toStdString();
+}
+
+// A medium with a short help text, in which a test puts files into the folder
+// of pictures.
+struct Medium {
+    Medium() : root(testsupport::WriteMenuMedium(fixture, {3, false, false})) {}
+    void File(const std::string& name, const std::string& bytes) const { fixture.Write("My Disc/skin/" + name, bytes); }
+    void Picture(const std::string& name, const QImage& image) const { File(name, Encoded(image, "PNG")); }
+    std::string Skin() const { return root + "/skin"; }
+
+    testsupport::MediumFixture fixture;
+    std::string root;
+};
+
+// The menu started on a medium, its window shown.
+struct Window {
+    explicit Window(const Medium& medium) : run(medium.root, medium.root) {
+        started = run.LoadAndShow();
+        QCoreApplication::processEvents();
+    }
+    QImage Grab() const { return run.m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // Where a control lies in the window, in pixels.
+    QRect Place(const char* name, int index) const {
+        const QWidget* window = run.m.MainForm.Widget();
+        const QWidget* widget = std::string(name) == "Form" ? window : run.m.MainForm(name, index).Widget();
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+
+    testsupport::TestRun run;
+    bool started = false;
+};
+
+// The smallest rectangle that holds every pixel where the two pictures differ.
+QRect Difference(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool AllOf(const QImage& image, const QRect& area, QRgb colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != colour) return false;
+    return true;
+}
+
+// What brings a picture into view.
+enum class Showing { Window, HelpPanel, About, HotButton, HotHelpButton };
+
+void Show(Window& w, Showing showing, int button) {
+    pellomire::MainModule& m = w.run.m;
+    if (showing == Showing::HelpPanel || showing == Showing::HotHelpButton) pellomire::SlideHelpPanel(m);
+    if (showing == Showing::About) pellomire::MainButtons_MouseDown(m, pellomire::AboutButton, 1, 0, 0, 0);
+    if (showing == Showing::HotButton || showing == Showing::HotHelpButton)
+        pellomire::UnderButton_MouseMove(m, button, 0, 0, 0, 0);
+    QCoreApplication::processEvents();
+}
+
+// The checker's findings as "severity file | what", the file named from the medium.
+QStringList Findings(const pellomire::MediumReport& report, const std::string& root) {
+    QStringList lines;
+    for (const pellomire::Finding& f : report.findings) {
+        std::string file = f.file.rfind(root, 0) == 0 ? "MEDIUM" + f.file.substr(root.size()) : f.file;
+        const char* severity = f.severity == pellomire::Finding::Severity::Error     ? "error"
+                               : f.severity == pellomire::Finding::Severity::Warning ? "warning"
+                                                                                     : "note";
+        lines << QString("%1 %2 | %3").arg(severity, QString::fromStdString(file), QString::fromStdString(f.what));
+    }
+    return lines;
+}
+
+// A command run to its end: its exit status and standard error.
+struct CommandRun {
+    CommandRun(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000)) QFAIL(qPrintable(program + " did not finish"));
+        status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        err = QString::fromUtf8(process.readAllStandardError());
+    }
+    int status = -1;
+    QString err;
+};
+
+// pellomire-skin, run on a medium with the build's design rectangles.
+struct SkinCommand : CommandRun {
+    SkinCommand(const std::string& medium, const QStringList& arguments)
+        : CommandRun(PELLOMIRE_SKIN_COMMAND, QStringList(arguments) << "--design" << PELLOMIRE_DESIGN_RECTANGLES
+                                                                    << QString::fromStdString(medium)) {}
+};
+
+const QStringList GermanSkin{"--name", "Klangstudio", "--tagline", "Installations-CD für Klangstudio 4",
+                             "--accent", "#d0761c", "--label", "run=Installieren", "--label", "info=Hinweise",
+                             "--label", "about=Über", "--label", "quit=Beenden", "--label",
+                             "help-close=Schließen", "--help-title", "Hilfe", "--about", "Klangstudio 4.2",
+                             "--about", "© 2025 Beispiel GmbH"};
+
+} // namespace
+
+class MediumPicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testsupport::PrepareFonts(); }
+    void each_picture_shows_at_its_place_data();
+    void each_picture_shows_at_its_place();
+    void the_icon_comes_from_the_medium();
+    void a_picture_of_another_size_is_shown_as_its_control_shows_it_data();
+    void a_picture_of_another_size_is_shown_as_its_control_shows_it();
+    void without_a_usable_picture_the_window_is_the_program_own_data();
+    void without_a_usable_picture_the_window_is_the_program_own();
+    void a_screen_gets_the_density_it_wants_data();
+    void a_screen_gets_the_density_it_wants();
+    void the_checker_names_what_is_wrong_with_the_pictures_data();
+    void the_checker_names_what_is_wrong_with_the_pictures();
+    void preview_takes_the_scale_of_a_screen_data();
+    void preview_takes_the_scale_of_a_screen();
+    void skin_command_draws_what_the_checker_accepts_and_the_window_shows();
+    void skin_command_without_choices_draws_the_program_own_pictures();
+    void skin_command_reports_texts_that_do_not_fit_data();
+    void skin_command_reports_texts_that_do_not_fit();
+};
+
+void MediumPicturesTest::each_picture_shows_at_its_place_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("showing");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("control");  // whose rectangle the changed pixels lie in
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRect>("sample");     // in the control, shows only the picture; null: all of it
+    const auto row = [](const char* file, Showing showing, int button, const char* control, int index, QRect sample) {
+        QTest::newRow(file) << file << static_cast<int>(showing) << button << control << index << sample;
+    };
+    row("background", Showing::Window, -1, "Form", -1, QRect(0, 0, 12, 12));
+    row("help-background", Showing::HelpPanel, -1, "HelpImageM", -1, QRect(0, 0, 12, 12));
+    row("help-text-background", Showing::HelpPanel, -1, "HelpImage", 5, QRect(2, 110, 40, 20));
+    row("about", Showing::About, -1, "AboutImage", -1, {});
+    row("button-quit", Showing::HotButton, 0, "MainButtons", 0, {});
+    row("button-about", Showing::HotButton, 1, "MainButtons", 1, {});
+    row("button-run", Showing::HotButton, 2, "MainButtons", 2, {});
+    row("button-info", Showing::HotButton, 3, "MainButtons", 3, {});
+    row("button-help", Showing::HotButton, 4, "MainButtons", 4, {});
+    row("button-minimise", Showing::HotButton, 5, "MainButtons", 5, {});
+    row("button-close", Showing::HotButton, 6, "MainButtons", 6, {});
+    row("button-help-close", Showing::HotHelpButton, 7, "MainButtons", 7, {});
+}
+
+void MediumPicturesTest::each_picture_shows_at_its_place() {
+    QFETCH(QString, file);
+    QFETCH(int, showing);
+    QFETCH(int, button);
+    QFETCH(QString, control);
+    QFETCH(int, index);
+    QFETCH(QRect, sample);
+    const QByteArray name = control.toLatin1();
+    Medium own, skinned;
+    skinned.Picture(file.toStdString() + ".png", Flat(OwnSize(file), Magenta));
+    Window before(own), after(skinned);
+    QVERIFY(before.started && after.started);
+    Show(before, static_cast<Showing>(showing), button);
+    Show(after, static_cast<Showing>(showing), button);
+
+    const QRect place = after.Place(name.constData(), index);
+    const QRect shown = sample.isNull() ? place : sample.translated(place.topLeft());
+    const QImage picture = after.Grab();
+    QVERIFY2(AllOf(picture, shown, Magenta), "the medium's picture is not shown at its place");
+    const QRect changed = Difference(before.Grab(), picture);
+    QVERIFY2(place.contains(changed), qPrintable(QString("pixels changed at %1,%2 %3x%4, outside %5")
+                                                     .arg(changed.x()).arg(changed.y()).arg(changed.width())
+                                                     .arg(changed.height()).arg(control)));
+}
+
+void MediumPicturesTest::the_icon_comes_from_the_medium() {
+    Medium medium;
+    medium.Picture("icon.png", Flat(OwnSize("icon"), Magenta));
+    Window w(medium);
+    QVERIFY(w.started);
+    // The icon follows the first frame.
+    QTRY_VERIFY(!w.run.m.MainForm.Widget()->windowIcon().isNull());
+    const QImage icon = w.run.m.MainForm.Widget()->windowIcon().pixmap(QSize(16, 16)).toImage();
+    QCOMPARE(QColor(icon.pixel(8, 8)), QColor(Magenta));
+}
+
+void MediumPicturesTest::a_picture_of_another_size_is_shown_as_its_control_shows_it_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("showing");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("covered");  // from the control's corner: where the picture lies, cut to the control
+    // An image without stretching shows its picture from its top-left corner,
+    // cut off at its own size; the help screen's is stretched over it.
+    QTest::newRow("smaller about picture") << "about" << QSize(100, 50) << static_cast<int>(Showing::About)
+                                           << "AboutImage" << QRect(0, 0, 100, 50);
+    QTest::newRow("larger about picture") << "about" << QSize(600, 500) << static_cast<int>(Showing::About)
+                                          << "AboutImage" << QRect(0, 0, 600, 500);
+    QTest::newRow("smaller help screen") << "help-background" << QSize(100, 65)
+                                         << static_cast<int>(Showing::HelpPanel) << "HelpImageM"
+                                         << QRect(0, 0, 400, 261);
+}
+
+void MediumPicturesTest::a_picture_of_another_size_is_shown_as_its_control_shows_it() {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(int, showing);
+    QFETCH(QString, control);
+    QFETCH(QRect, covered);
+    Medium medium;
+    medium.Picture(file.toStdString() + ".png", Flat(size, Magenta));
+    Window w(medium);
+    QVERIFY(w.started);
+    Show(w, static_cast<Showing>(showing), -1);
+    const QRect place = w.Place(control.toLatin1().constData(), -1);
+    const QImage picture = w.Grab();
+    // Where the window shows the picture, within the control.
+    QRect magenta;
+    for (int y = place.top(); y <= place.bottom() && y < picture.height(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            if (picture.pixel(x, y) == Magenta) magenta |= QRect(x, y, 1, 1);
+    QCOMPARE(magenta, covered.translated(place.topLeft()) & place & picture.rect());
+}
+
+void MediumPicturesTest::without_a_usable_picture_the_window_is_the_program_own_data() {
+    QTest::addColumn<std::function<void(const Medium&)>>("make");
+    QTest::addColumn<QString>("failure");  // why background.png is not shown; empty: no such file
+    const std::string png = Encoded(Flat(QSize(400, 260), Magenta), "PNG");
+    const std::string jpeg = Encoded(Flat(QSize(400, 260), Magenta), "JPEG");
+    using Make = std::function<void(const Medium&)>;
+    QTest::newRow("no folder") << Make([](const Medium&) {}) << "";
+    QTest::newRow("an empty folder") << Make([](const Medium& m) { fs::create_directories(m.Skin()); }) << "";
+    QTest::newRow("skin is a file") << Make([](const Medium& m) { m.fixture.Write("My Disc/skin", "not a folder"); })
+                                    << "";
+    QTest::newRow("a folder for the picture")
+        << Make([](const Medium& m) { fs::create_directories(m.Skin() + "/background.png"); }) << "";
+    QTest::newRow("empty file") << Make([](const Medium& m) { m.File("background.png", ""); }) << "it is empty";
+    QTest::newRow("truncated PNG")
+        << Make([png](const Medium& m) { m.File("background.png", png.substr(0, png.size() / 2)); })
+        << "ends before its picture does";
+    QTest::newRow("truncated JPEG")
+        << Make([jpeg](const Medium& m) { m.File("background.jpg", jpeg.substr(0, jpeg.size() * 2 / 3)); })
+        << "ends before its picture does";
+    QTest::newRow("BMP behind a .png name")
+        << Make([](const Medium& m) { m.File("background.png", Encoded(Flat(QSize(400, 260), Magenta), "BMP")); })
+        << "no PNG or JPEG picture";
+    QTest::newRow("text behind a .png name")
+        << Make([](const Medium& m) { m.File("background.png", "A picture of the product.\n"); })
+        << "no PNG or JPEG picture";
+    QTest::newRow("20000 x 20000 pixels declared")
+        << Make([](const Medium& m) { m.File("background.png", HugePngHeader()); })
+        << "declares 20000 x 20000 pixels, more than the 1600 x 1040";
+    QTest::newRow("more bytes than a picture may have")
+        << Make([png](const Medium& m) { m.File("background.png", png + std::string(9 << 20, '\0')); })
+        << "bytes, more than the";
+    QTest::newRow("a picture that cannot be decoded")
+        << Make([png](const Medium& m) {
+               std::string broken = png;
+               // The picture's data, after its header and its first chunks.
+               for (std::size_t i = 120; i < broken.size() - 20; ++i) broken[i] = '\x55';
+               m.File("background.png", broken);
+           })
+        << "cannot be decoded";
+}
+
+void MediumPicturesTest::without_a_usable_picture_the_window_is_the_program_own() {
+    QFETCH(std::function<void(const Medium&)>, make);
+    QFETCH(QString, failure);
+    Medium own, medium;
+    make(medium);
+    Window reference(own), w(medium);
+    QVERIFY2(w.started, w.run.ReportedError().c_str());
+    QVERIFY(reference.started);
+    QVERIFY(w.Grab() == reference.Grab());
+    const std::vector<forms::MediumPicture> files = w.run.runtime.Pictures().MediumPictures();
+    const auto background =
+        std::find_if(files.begin(), files.end(), [](const forms::MediumPicture& f) { return f.name.picture == "P1"; });
+    QVERIFY(background != files.end());
+    QVERIFY(!background->Shown());
+    QVERIFY2(QString::fromStdString(background->failure).contains(failure), background->failure.c_str());
+    QCOMPARE(background->failure.empty(), failure.isEmpty());
+}
+
+void MediumPicturesTest::a_screen_gets_the_density_it_wants_data() {
+    QTest::addColumn<bool>("single");    // the medium has background.png, in red
+    QTest::addColumn<bool>("twice");     // and background@2x.png, in blue
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QString>("colour");  // "own" for the program's own picture
+    QTest::newRow("both, ordinary screen") << true << true << 1.0 << QSize(400, 260) << "red";
+    QTest::newRow("both, twice the density") << true << true << 2.0 << QSize(800, 520) << "blue";
+    QTest::newRow("both, 1.5") << true << true << 1.5 << QSize(600, 390) << "blue";
+    QTest::newRow("both, 1.25") << true << true << 1.25 << QSize(500, 325) << "blue";
+    QTest::newRow("the design's size only, twice the density") << true << false << 2.0 << QSize(800, 520) << "red";
+    QTest::newRow("twice the size only, ordinary screen") << false << true << 1.0 << QSize(400, 260) << "blue";
+    QTest::newRow("none, ordinary screen") << false << false << 1.0 << QSize(400, 260) << "own";
+    QTest::newRow("none, twice the density") << false << false << 2.0 << QSize(800, 520) << "own";
+}
+
+void MediumPicturesTest::a_screen_gets_the_density_it_wants() {
+    QFETCH(bool, single);
+    QFETCH(bool, twice);
+    QFETCH(double, ratio);
+    QFETCH(QSize, pixels);
+    QFETCH(QString, colour);
+    Medium medium;
+    if (single) medium.Picture("background.png", Flat(QSize(400, 260), qRgb(255, 0, 0)));
+    if (twice) medium.Picture("background@2x.png", Flat(QSize(800, 520), qRgb(0, 0, 255)));
+    forms::Pictures pictures;
+    pictures.UseMediumFolder(medium.root, pellomire::MediumPictureFolder, pellomire::PictureFiles());
+    const QPixmap shown = pictures.ForScreen("P1", ratio);
+    QCOMPARE(shown.size(), pixels);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    // The window lays it out at the design's size whatever the density.
+    QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(400, 260));
+    const QImage image = shown.toImage();
+    const QImage own = QImage(":/pictures/background" + QString(ratio > 1 ? "@2x" : "")).convertToFormat(image.format());
+    if (colour == "own")
+        QVERIFY(image == own);
+    else
+        QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(colour));
+}
+
+void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures_data() {
+    QTest::addColumn<std::function<void(const Medium&)>>("make");
+    QTest::addColumn<QStringList>("findings");  // "severity file | words of what", after autorun.inf's
+    using Make = std::function<void(const Medium&)>;
+    const auto both = [](const Medium& m, const std::string& file) {
+        m.Picture(file + ".png", Flat(OwnSize(QString::fromStdString(file)), Magenta));
+        m.Picture(file + "@2x.png", Flat(OwnSize(QString::fromStdString(file), 2), Magenta));
+    };
+    QTest::newRow("pictures at both densities")
+        << Make([both](const Medium& m) {
+               both(m, "background");
+               both(m, "button-run");
+           })
+        << QStringList{"note MEDIUM/skin | the medium brings 2 of the window's 13 pictures: background, button-run; "
+                       "the others are the program's own"};
+    QTest::newRow("a picture without its twin")
+        << Make([](const Medium& m) { m.Picture("about.png", Flat(QSize(268, 216), Magenta)); })
+        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: about;",
+                       "warning MEDIUM/skin/about.png | no twin at twice the design's size, about@2x.png, so a "
+                       "screen of twice the pixel density shows this one blown up"};
+    QTest::newRow("pictures of another size")
+        << Make([](const Medium& m) {
+               m.Picture("button-run.png", Flat(QSize(100, 50), Magenta));
+               m.Picture("button-run@2x.png", Flat(QSize(128, 64), Magenta));
+           })
+        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: button-run;",
+                       "warning MEDIUM/skin/button-run.png | it is 100 x 50 pixels, not 64 x 32: the window shows it "
+                       "at 64 x 32, cut off or stretched"};
+    QTest::newRow("a file the menu cannot decode")
+        << Make([both](const Medium& m) {
+               both(m, "about");
+               m.File("about.png", "");
+               m.File("button-quit@2x.png", "GIF89a");
+           })
+        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: about;",
+                       "warning MEDIUM/skin/about.png | cannot show it: it is empty, so the window shows "
+                       "about@2x.png scaled down in its place",
+                       "warning MEDIUM/skin/button-quit@2x.png | cannot show it: it is no PNG or JPEG picture, so "
+                       "the window shows the program's own button-quit picture"};
+    QTest::newRow("files that name no picture, or are not used")
+        << Make([both](const Medium& m) {
+               both(m, "icon");
+               m.File("icon.jpg", Encoded(Flat(QSize(16, 16), Magenta), "JPEG"));
+               m.File("logo.png", Encoded(Flat(QSize(16, 16), Magenta), "PNG"));
+           })
+        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: icon;",
+                       "warning MEDIUM/skin/icon.jpg | the menu does not use it, but icon.png",
+                       "warning MEDIUM/skin/logo.png | names none of the window's pictures"};
+}
+
+void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures() {
+    QFETCH(std::function<void(const Medium&)>, make);
+    QFETCH(QStringList, findings);
+    Medium medium;
+    make(medium);
+    const pellomire::MediumReport report = pellomire::CheckMedium(medium.root);
+    QVERIFY(report.menuStarts);
+    // The fixture's autorun.inf lies in the medium's root, its commands are
+    // not on it: only the findings of the pictures are compared.
+    QStringList found = Findings(report, medium.root);
+    found = found.filter(QRegularExpression("^\\w+ MEDIUM/skin"));
+    QVERIFY2(found.size() == findings.size(), qPrintable(found.join('\n')));
+    for (int i = 0; i < findings.size(); ++i) {
+        const QStringList expected = findings[i].split(" | ");
+        QVERIFY2(found[i].startsWith(expected[0] + " | "), qPrintable(found[i]));
+        QVERIFY2(found[i].contains(expected[1]), qPrintable(found[i]));
+    }
+}
+
+void MediumPicturesTest::preview_takes_the_scale_of_a_screen_data() {
+    QTest::addColumn<QStringList>("arguments");  // before the preview's file and the medium
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QSize>("pixels");          // of the preview, when there is one
+    QTest::addColumn<QString>("message");       // words of the standard error
+    QTest::newRow("no scale") << QStringList{} << 0 << QSize(400, 260) << "";
+    QTest::newRow("twice the density") << QStringList{"--scale", "2"} << 0 << QSize(800, 520) << "";
+    QTest::newRow("1.5") << QStringList{"--scale", "1.5"} << 0 << QSize(600, 390) << "";
+    QTest::newRow("no number") << QStringList{"--scale", "two"} << 2 << QSize() << "--scale needs a number";
+    QTest::newRow("no screen") << QStringList{"--scale", "0"} << 2 << QSize() << "--scale needs a number";
+    QTest::newRow("without a preview") << QStringList{"--scale", "2", "--no-preview"} << 2 << QSize()
+                                       << "give --preview";
+}
+
+void MediumPicturesTest::preview_takes_the_scale_of_a_screen() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QSize, pixels);
+    QFETCH(QString, message);
+    Medium medium;
+    const QString preview = QString::fromStdString(medium.fixture.PathOf("preview.png"));
+    if (arguments.removeAll("--no-preview") == 0) arguments << "--preview" << preview;
+    const CommandRun run(PELLOMIRE_CHECK_BINARY, arguments << QString::fromStdString(medium.root));
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (pixels.isEmpty()) return;
+    const QImage shown(preview);
+    QCOMPARE(shown.size(), pixels);
+    // The frame's corner, where only the window's own picture lies: at a
+    // scale of 2 that of twice the size, pixel for pixel.
+    if (pixels.width() == 800) {
+        QImage own = QImage(":/pictures/background@2x").convertToFormat(QImage::Format_RGB32);
+        own.setDevicePixelRatio(1);  // which Qt reads from the name
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32).copy(0, 0, 24, 24), own.copy(0, 0, 24, 24));
+    }
+}
+
+void MediumPicturesTest::skin_command_draws_what_the_checker_accepts_and_the_window_shows() {
+    Medium medium;
+    const SkinCommand command(medium.root, GermanSkin);
+    QVERIFY2(command.status == 0, qPrintable(command.err));
+    const pellomire::MediumReport report = pellomire::CheckMedium(medium.root);
+    QVERIFY(report.menuStarts);
+    const QStringList found = Findings(report, medium.root).filter("MEDIUM/skin");
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().startsWith("note MEDIUM/skin | the medium brings all 13 of the window's pictures"),
+             qPrintable(found.first()));
+
+    // The window shows the drawn pictures: the lit Run button as it was drawn.
+    Window w(medium);
+    QVERIFY(w.started);
+    Show(w, Showing::HotButton, 2);
+    const QImage drawn(QString::fromStdString(medium.Skin() + "/button-run.png"));
+    QCOMPARE(w.Grab().copy(w.Place("MainButtons", 2)), drawn.convertToFormat(QImage::Format_RGB32));
+}
+
+void MediumPicturesTest::skin_command_without_choices_draws_the_program_own_pictures() {
+    Medium medium;
+    const SkinCommand command(medium.root, {});
+    QVERIFY2(command.status == 0, qPrintable(command.err));
+    // The pictures the program keeps without loss, at both densities.
+    for (const forms::PictureName& name : pellomire::PictureFiles()) {
+        const QString file = QString::fromStdString(name.file);
+        if (file.endsWith("background")) continue;  // JPEG in the program
+        for (const QString& density : {QString(), QString("@2x")}) {
+            // As the screen composes them: the icon file keeps the colour of a
+            // half-transparent pixel in other words than a PNG.
+            const auto shown = QImage::Format_ARGB32_Premultiplied;
+            const QImage own = QImage(":/pictures/" + file + density).convertToFormat(shown);
+            const QImage drawn =
+                QImage(QString::fromStdString(medium.Skin()) + "/" + file + density + ".png").convertToFormat(shown);
+            QVERIFY2(!own.isNull() && own == drawn, qPrintable(file + density));
+        }
+    }
+}
+
+void MediumPicturesTest::skin_command_reports_texts_that_do_not_fit_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("report");  // words of the line that names the text and its place
+    QTest::newRow("a label too long for its button")
+        << QStringList{"--label", "info=Informationen"} << "\"Informationen\", the label of the Info button";
+    QTest::newRow("a label too long for the help screen's button")
+        << QStringList{"--label", "help-close=Schließen und zurück"}
+        << "\"Schließen und zurück\", the label of the help screen's Close button";
+    QTest::newRow("a name too long for the frame")
+        << QStringList{"--name", "The Complete Sound Studio Collection"} << "the name in the window's frame";
+    QTest::newRow("more lines than the about picture holds")
+        << QStringList{"--about", "One", "--about", "Two", "--about", "Three", "--about", "Four"}
+        << "the about picture holds 3 lines under the name, not 4";
+}
+
+void MediumPicturesTest::skin_command_reports_texts_that_do_not_fit() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, report);
+    Medium medium;
+    const SkinCommand command(medium.root, arguments);
+    QCOMPARE(command.status, 1);
+    QVERIFY2(command.err.contains(report), qPrintable(command.err));
+    QVERIFY2(!fs::exists(medium.Skin()), "pictures were written");
+}
+
+QTEST_MAIN(MediumPicturesTest)
+#include "medium_pictures_test.moc"
