@@ -258,7 +258,9 @@ void CaptionLayout::Update(const ControlProperties& p, int widthPixels) {
     width_ = widthPixels;
     font_ = font;
     flags_ = flags;
-    const QString text = DisplayText(p.caption);
+    QString text = DisplayText(p.caption);
+    // A final line end ends the last line and starts no line of its own.
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     paragraphs_ = text.size() <= WholeCaptionLength ? QStringList{text} : text.split(QLatin1Char('\n'));
     const QFontMetrics metrics(font);
     tops_.assign(1, 0);
