@@ -340,6 +340,9 @@ TextBoxWidget::TextBoxWidget(Control& control, QWidget* parent) : QPlainTextEdit
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
     setUndoRedoEnabled(false);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setEnabled(false);
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int min, int max) { bar->setEnabled(max > min); });
 }
 
 void TextBoxWidget::mousePressEvent(QMouseEvent* event) {
