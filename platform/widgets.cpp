@@ -157,6 +157,7 @@ void EventSource::RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEv
 void EventSource::Press(QWidget* widget, QMouseEvent* event) {
     // Where the press was made on the screen, for a drag that a handler arms.
     widget->window()->setProperty(PressPositionProperty, event->globalPosition().toPoint());
+    control_.ParentForm().pressedLast = &control_;
     if (event->button() == Qt::LeftButton) {
         pressedHere_ = true;
         doubleClicked_ = false;
@@ -179,14 +180,16 @@ void EventSource::Move(QMouseEvent* event) {
     RaiseMouse(&Handlers::MouseMove, ButtonsCode(event->buttons()), event);
 }
 
-void EventSource::DoubleClick(QMouseEvent* event) {
-    event->accept();
-    // The second press of a double click raises DblClick instead of a second
-    // MouseDown, and its release no second Click.
-    if (event->button() != Qt::LeftButton) {
-        RaiseMouse(&Handlers::MouseDown, ButtonCode(event->button()), event);
+void EventSource::DoubleClick(QWidget* widget, QMouseEvent* event) {
+    // Qt pairs any two quick presses at one spot of the window. Only a second
+    // left press on the control that took the first is a double click: it
+    // raises DblClick instead of a second MouseDown, and its release no second
+    // Click. Any other is an ordinary press.
+    if (event->button() != Qt::LeftButton || control_.ParentForm().pressedLast != &control_) {
+        Press(widget, event);
         return;
     }
+    event->accept();
     pressedHere_ = true;
     doubleClicked_ = true;
     Raise(control_, &Handlers::DblClick);
@@ -359,7 +362,7 @@ void TextBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 void TextBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    events.DoubleClick(event);
+    events.DoubleClick(viewport(), event);
 }
 void TextBoxWidget::keyPressEvent(QKeyEvent* event) {
     events.Key(event);

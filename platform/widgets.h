@@ -32,7 +32,7 @@ public:
     void Press(QWidget* widget, QMouseEvent* event);
     void Release(QWidget* widget, QMouseEvent* event);
     void Move(QMouseEvent* event);
-    void DoubleClick(QMouseEvent* event);
+    void DoubleClick(QWidget* widget, QMouseEvent* event);
     void Key(QKeyEvent* event);
     void Wheel(QWheelEvent* event);
     Control& TheControl() const { return control_; }
@@ -82,7 +82,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { events.Press(this, event); }
     void mouseReleaseEvent(QMouseEvent* event) override { events.Release(this, event); }
     void mouseMoveEvent(QMouseEvent* event) override { events.Move(event); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { events.DoubleClick(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { events.DoubleClick(this, event); }
     void keyPressEvent(QKeyEvent* event) override { events.Key(event); }
     void wheelEvent(QWheelEvent* event) override { events.Wheel(event); }
 

@@ -3,7 +3,7 @@
 # medium. Buttons and titles light up under the pointer and cool on the
 # window's surface; a click on a title starts its program; About shows its
 # picture while held; H brings the help panel in, its Close button takes it
-# away; Esc hides the window at once and ends the program a moment later.
+# away, and a quick second click there is a click on the title beneath; Esc hides the window at once and ends the program a moment later.
 # Info and Run switch the list area to the information text and back, after
 # which the list area holds the focus and keys do nothing; the Quit button
 # ends the program. Runs on a private X server without a window manager.
@@ -33,6 +33,8 @@ title_row() { awk -v i="$1" 'BEGIN { p = 164 / 7; y0 = int(48 + p * (i + 1) + 0.
 middle() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
 # A point of the window's surface beside the buttons.
 surface="20 130"
+# The middle of the help screen's Close button, which lies over the last title.
+help_close=$(middle "289 185 64 32")
 
 # name|rectangle of its picture
 buttons=(
@@ -94,27 +96,35 @@ hovering() {
     hover_and_cool "title Office Suite" "$(title_row 2)" $(middle "$(title_row 2)")
 }
 
+# started WHAT TITLE: the program of the title TITLE has started: its message
+# window (named after the program on the demo medium) maps while the menu
+# stays open, and closes on Return.
+started() {
+    local what=$1 title=$2 message
+    if message=$(e2e_wait_window "^$title\$" 15); then
+        e2e_pass "$what starts its program: its message window '$title' maps"
+        e2e_screenshot root "$shots/input-launch-${title// /-}.png" 2>/dev/null || true
+        e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "the menu stays open while '$title' runs"
+        e2e_key "$message" Return
+        if e2e_wait_no_window "^$title\$" 10; then
+            e2e_pass "the message window '$title' closes on Return"
+        else
+            e2e_fail "the message window '$title' closes on Return"
+        fi
+    else
+        e2e_fail "$what starts its program: no window '$title' maps"
+    fi
+}
+
 # Titles clicked: the index of the title and the title its program's message
-# window carries (the program's name on the demo medium).
+# window carries.
 launching() {
-    local entry index title message
+    local entry index title
     for entry in "0|Sound Studio" "1|Photo Lab" "5|My Tool"; do
         index=${entry%%|*} title=${entry#*|}
         # shellcheck disable=SC2046
         e2e_click "$id" $(middle "$(title_row "$index")")
-        if message=$(e2e_wait_window "^$title\$" 15); then
-            e2e_pass "a click on '$title' starts its program: its message window '$title' maps"
-            e2e_screenshot root "$shots/input-launch-${title// /-}.png" 2>/dev/null || true
-            e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "the menu stays open while '$title' runs"
-            e2e_key "$message" Return
-            if e2e_wait_no_window "^$title\$" 10; then
-                e2e_pass "the message window '$title' closes on Return"
-            else
-                e2e_fail "the message window '$title' closes on Return"
-            fi
-        else
-            e2e_fail "a click on '$title' starts its program: no window '$title' maps"
-        fi
+        started "a click on '$title'" "$title"
     done
     to_surface
 }
@@ -166,16 +176,30 @@ help_panel() {
     diff=$(e2e_image_diff "$panel" "$again") || diff=error
     e2e_assert_eq 0 "$diff" "a second H leaves the help panel in view (pixels changed; $again)"
 
-    local close
-    close=$(middle "289 185 64 32")
     # shellcheck disable=SC2086
-    e2e_pointer "$id" $close
+    e2e_pointer "$id" $help_close
     sleep 0.2
     # shellcheck disable=SC2086
-    e2e_click "$id" $close
+    e2e_click "$id" $help_close
     e2e_wait_crop "$id" "0 0 400 260" "$rest" "$closed" same "$paint_wait" >/dev/null || true
     diff=$(e2e_image_diff "$rest" "$closed") || diff=error
     e2e_assert_eq 0 "$diff" "the help screen's Close button takes the panel away; the window is as before (pixels changed; $closed)"
+    to_surface
+}
+
+# The help screen's Close button lies over the last title: a second click at
+# once (within the desktop's double-click time) is a click on that title.
+close_then_title() {
+    to_surface
+    e2e_wait_still "$id" "$E2E_TMP/before-help.png" "$paint_wait" || true
+    e2e_key "$id" h
+    e2e_wait_crop "$id" "0 0 400 260" "$E2E_TMP/before-help.png" "$E2E_TMP/moving.png" differs "$paint_wait" >/dev/null || true
+    e2e_wait_still "$id" "$E2E_TMP/help.png" "$paint_wait" || true
+    # shellcheck disable=SC2086
+    e2e_pointer "$id" $help_close
+    sleep 0.2
+    xdotool click --repeat 2 --delay 300 1
+    started "a quick click on 'My Tool' right after Close" "My Tool"
     to_surface
 }
 
@@ -242,6 +266,7 @@ if start_demo pointer; then
     launching
     holding_about
     help_panel
+    close_then_title
     quit_with_escape
 fi
 if start_demo panels; then
