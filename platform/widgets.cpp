@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "form.h"
 #include "runtime.h"
@@ -165,7 +167,26 @@ void EventSource::Press(QWidget* widget, QMouseEvent* event) {
     RaiseMouse(&Handlers::MouseDown, ButtonCode(event->button()), event);
 }
 
+void EndPress(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    // A release of no button held, made by the program: Qt hands it to the
+    // control that took the press and then forgets that control.
+    const QPointF global = QCursor::pos();
+    const QPointF local = handle->mapFromGlobal(global);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        QGuiApplication::keyboardModifiers(), Qt::MouseEventSynthesizedByApplication);
+    QCoreApplication::sendEvent(handle, &release);
+}
+
 void EventSource::Release(QWidget* widget, QMouseEvent* event) {
+    if (event->source() == Qt::MouseEventSynthesizedByApplication) {
+        // The end of a press that moved the window (EndPress).
+        event->accept();
+        pressedHere_ = false;
+        doubleClicked_ = false;
+        return;
+    }
     const bool click = event->button() == Qt::LeftButton && pressedHere_ && !doubleClicked_ &&
                        widget->rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {

@@ -47,6 +47,12 @@ private:
 // The window's property that holds the screen position of the last press.
 constexpr const char* PressPositionProperty = "forms.pressPosition";
 
+// Ends the press that began a move of the window, whose release the window
+// manager may swallow: Qt's "button held" state and the pressed control's are
+// cleared without a MouseUp or Click, so that the pointer lights up what it
+// passes over at once and the next press is one of its own.
+void EndPress(QWidget* window);
+
 // Raises an event of a control through the runtime's dispatcher.
 void Raise(Control& control, IndexHandler Handlers::*which);
 

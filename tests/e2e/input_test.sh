@@ -29,12 +29,10 @@ about_area="112 22 269 217"
 # pixels, the first one empty.
 title_row() { awk -v i="$1" 'BEGIN { p = 164 / 7; y0 = int(48 + p * (i + 1) + 0.5)
     y1 = int(48 + p * (i + 2) + 0.5); print 144, y0, 209, y1 - y0 }'; }
-# The middle of a rectangle, "X Y".
-middle() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
 # A point of the window's surface beside the buttons.
 surface="20 130"
 # The middle of the help screen's Close button, which lies over the last title.
-help_close=$(middle "289 185 64 32")
+help_close=$(e2e_middle "289 185 64 32")
 
 # name|rectangle of its picture
 buttons=(
@@ -65,14 +63,11 @@ to_surface() {
     e2e_pointer "$id" $surface
 }
 
-# hover_and_cool WHAT RECT X Y: the pointer on X, Y changes the picture of
-# RECT; back on the surface it is as at rest again.
+# hover_and_cool WHAT RECT: the pointer on the middle of RECT changes its
+# picture; back on the surface it is as at rest again.
 hover_and_cool() {
-    local what=$1 rect=$2 rest=$E2E_TMP/rest.png out=$shots/input-hover-${1// /-}.png shot=$E2E_TMP/shot.png diff
-    e2e_screenshot "$id" "$shot"
-    e2e_crop "$shot" "$rect" "$rest"
-    e2e_pointer "$id" "$3" "$4"
-    if diff=$(e2e_wait_crop "$id" "$rect" "$rest" "$out" differs "$paint_wait"); then
+    local what=$1 rect=$2 rest=$E2E_TMP/rest.png out=$shots/input-hover-${1// /-}.png diff
+    if diff=$(e2e_hover "$id" "$rect" "$rest" "$out" "$paint_wait"); then
         e2e_pass "$what lights up under the pointer ($diff pixels change, $out)"
     else
         e2e_fail "$what lights up under the pointer: its picture stays as at rest ($out)"
@@ -89,11 +84,9 @@ hovering() {
     local entry
     to_surface
     for entry in "${buttons[@]}"; do
-        # shellcheck disable=SC2046  # two numbers
-        hover_and_cool "button ${entry%%|*}" "${entry#*|}" $(middle "${entry#*|}")
+        hover_and_cool "button ${entry%%|*}" "${entry#*|}"
     done
-    # shellcheck disable=SC2046
-    hover_and_cool "title Office Suite" "$(title_row 2)" $(middle "$(title_row 2)")
+    hover_and_cool "title Office Suite" "$(title_row 2)"
 }
 
 # started WHAT TITLE: the program of the title TITLE has started: its message
@@ -123,7 +116,7 @@ launching() {
     for entry in "0|Sound Studio" "1|Photo Lab" "5|My Tool"; do
         index=${entry%%|*} title=${entry#*|}
         # shellcheck disable=SC2046
-        e2e_click "$id" $(middle "$(title_row "$index")")
+        e2e_click "$id" $(e2e_middle "$(title_row "$index")")
         started "a click on '$title'" "$title"
     done
     to_surface
@@ -135,7 +128,7 @@ holding_about() {
     e2e_screenshot "$id" "$shot"
     e2e_crop "$shot" "$about_area" "$rest"
     # shellcheck disable=SC2046
-    e2e_pointer "$id" $(middle "$(button_rect About)")
+    e2e_pointer "$id" $(e2e_middle "$(button_rect About)")
     sleep 0.2
     xdotool mousedown 1
     if diff=$(e2e_wait_crop "$id" "$about_area" "$rest" "$out" differs "$paint_wait"); then
@@ -227,14 +220,14 @@ info_and_run() {
     e2e_crop "$shot" "$list_area" "$list"
 
     # shellcheck disable=SC2046
-    e2e_click "$id" $(middle "$(button_rect Info)")
+    e2e_click "$id" $(e2e_middle "$(button_rect Info)")
     if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$info" differs "$paint_wait"); then
         e2e_pass "Info shows the information text in the list area ($diff pixels change, $info)"
     else
         e2e_fail "Info shows the information text in the list area: it stays as it was"
     fi
     # shellcheck disable=SC2046
-    e2e_click "$id" $(middle "$(button_rect Run)")
+    e2e_click "$id" $(e2e_middle "$(button_rect Run)")
     if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$back" same "$paint_wait"); then
         e2e_pass "Run brings the list back, as it was at first ($back)"
     else
@@ -247,7 +240,7 @@ info_and_run() {
     e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "after Run the list area has the focus: Esc does nothing"
 
     # shellcheck disable=SC2046
-    e2e_click "$id" $(middle "$(button_rect Quit)")
+    e2e_click "$id" $(e2e_middle "$(button_rect Quit)")
     if e2e_wait_unmapped "$id" 2; then
         e2e_pass "the Quit button hides the window"
     else

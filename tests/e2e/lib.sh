@@ -193,6 +193,26 @@ e2e_wait_crop() {
     done
 }
 
+# e2e_middle "X Y W H": prints the middle of the rectangle, "X Y".
+e2e_middle() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# e2e_hover ID "X Y W H" REST OUT TIMEOUT: saves the rectangle of the window
+# as REST, moves the pointer onto its middle and waits until the rectangle
+# (saved as OUT) differs from REST: what lies there lights up. Prints the
+# number of pixels that changed; fails when it stays as it was.
+e2e_hover() {
+    local id=$1 rect=$2 rest=$3 out=$4 shot=$E2E_TMP/hover-shot.png
+    e2e_screenshot "$id" "$shot"
+    e2e_crop "$shot" "$rect" "$rest"
+    # shellcheck disable=SC2046  # two numbers
+    e2e_pointer "$id" $(e2e_middle "$rect")
+    e2e_wait_crop "$id" "$rect" "$rest" "$out" differs "$5"
+}
+
 # e2e_map_state ID: prints the window's map state as xwininfo says it
 # (IsViewable, IsUnMapped, IsUnviewable), or "gone" when it no longer exists.
 e2e_map_state() {
