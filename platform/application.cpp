@@ -71,10 +71,10 @@ public:
         if (chosen_) qunsetenv("QT_QPA_PLATFORM");
         chosen_ = false;
         qInstallMessageHandler(previous_);
-        active_ = nullptr;
         std::vector<Held> held;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
+            started_ = true;
             held.swap(held_);
         }
         for (const Held& message : held) Pass(message);
@@ -88,9 +88,18 @@ private:
     };
 
     static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (type == QtFatalMsg) EndWithoutDisplay(active_->failure_);
-        const std::lock_guard<std::mutex> lock(active_->mutex_);
-        active_->held_.push_back({type, context.category, text});
+        PlatformStart& start = *active_;
+        if (type == QtFatalMsg) EndWithoutDisplay(start.failure_);
+        Held message{type, context.category, text};
+        {
+            const std::lock_guard<std::mutex> lock(start.mutex_);
+            if (!start.started_) {
+                start.held_.push_back(std::move(message));
+                return;
+            }
+        }
+        // A message of another thread that came as the start ended.
+        Pass(message);
     }
 
     static void Pass(const Held& message) {
@@ -110,6 +119,7 @@ private:
     std::string failure_;
     QtMessageHandler previous_ = nullptr;
     std::mutex mutex_;
+    bool started_ = false;
     std::vector<Held> held_;
 };
 
