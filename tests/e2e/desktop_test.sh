@@ -72,12 +72,9 @@ lit_after() {
 # one_click MODE ID AFTER WHAT RECT AREA: right after AFTER, a single click on
 # the middle of RECT (WHAT) changes the picture of AREA.
 one_click() {
-    local shot=$E2E_TMP/shot.png before=$E2E_TMP/area.png out=$shots/desktop-$1-click-${4// /-}.png diff
-    e2e_screenshot "$2" "$shot"
-    e2e_crop "$shot" "$6" "$before"
+    local out=$shots/desktop-$1-click-${4// /-}.png diff
     # shellcheck disable=SC2046  # two numbers
-    e2e_click "$2" $(e2e_middle "$5")
-    if diff=$(e2e_wait_crop "$2" "$6" "$before" "$out" differs "$paint_wait"); then
+    if diff=$(e2e_changed_by "$2" "$6" "$E2E_TMP/area.png" "$out" "$paint_wait" e2e_click "$2" $(e2e_middle "$5")); then
         e2e_pass "$1: right after $3 one click on $4 does its work ($diff pixels change, $out)"
     else
         e2e_fail "$1: right after $3 one click on $4 does its work: the window stays as it was ($out)"

@@ -214,14 +214,11 @@ quit_with_escape() {
 }
 
 info_and_run() {
-    local shot=$E2E_TMP/shot.png list=$shots/input-list.png info=$shots/input-info.png back=$shots/input-run.png diff
+    local list=$shots/input-list.png info=$shots/input-info.png back=$shots/input-run.png diff
     to_surface
-    e2e_screenshot "$id" "$shot"
-    e2e_crop "$shot" "$list_area" "$list"
-
     # shellcheck disable=SC2046
-    e2e_click "$id" $(e2e_middle "$(button_rect Info)")
-    if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$info" differs "$paint_wait"); then
+    if diff=$(e2e_changed_by "$id" "$list_area" "$list" "$info" "$paint_wait" \
+        e2e_click "$id" $(e2e_middle "$(button_rect Info)")); then
         e2e_pass "Info shows the information text in the list area ($diff pixels change, $info)"
     else
         e2e_fail "Info shows the information text in the list area: it stays as it was"
