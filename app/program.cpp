@@ -6,7 +6,7 @@
 namespace pellomire {
 
 int RunPellomire(int argc, char** argv) {
-    forms::Application application(argc, argv, "Pellomire");
+    forms::Application application(argc, argv, "Pellomire", ProgramName);
     forms::SystemProcessStarter processes;
     forms::LogindPowerService power;
     forms::DesktopWindowManager windows;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     setenv("QT_SCALE_FACTOR", scale.empty() ? "1" : scale.c_str(), 1);
     // The toolkit sees only the program's name: the arguments are the checker's.
     int toolkitArgc = 1;
-    forms::Application application(toolkitArgc, argv, "pellomire-check");
+    forms::Application application(toolkitArgc, argv, "pellomire-check", "pellomire-check");
 
     const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview);
     for (const pellomire::Finding& finding : report.findings)

@@ -129,7 +129,7 @@ void Prepare() {
     static int argc = 1;
     static char name[] = "autorun_fuzzer";
     static char* argv[] = {name, nullptr};
-    application = new forms::Application(argc, argv, "Pellomire");
+    application = new forms::Application(argc, argv, "Pellomire", pellomire::ProgramName);
     mediumFolder = MakeMediumFolder();
     std::atexit(RemoveMedium);
 }

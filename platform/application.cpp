@@ -1,7 +1,10 @@
 #include "application.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -23,13 +26,110 @@ namespace forms {
 
 namespace {
 
-// On an X server (also XWayland) the X11 platform, where a program can place
-// its own window; elsewhere Qt's own choice.
-void ChoosePlatform() {
-    if (std::getenv("QT_QPA_PLATFORM")) return;
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
+// Ends the program before its window exists: one line of its own on standard
+// error and status 1. Qt may be half made, so nothing of it is torn down.
+[[noreturn]] void EndWithoutDisplay(const std::string& programName, const std::string& why) {
+    const std::string line = ReportLine(programName, "cannot connect to a display: " + why);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
+
+// What keeps Qt's platform from starting, said of the display it was to use.
+std::string DisplayFailure() {
+    const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    const std::string x = qEnvironmentVariable("DISPLAY").toStdString();
+    const std::string wayland = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
+    if (platform.rfind("xcb", 0) == 0 || (platform.empty() && wayland.empty()))
+        return x.empty() ? "no DISPLAY is set" : "cannot open display " + x;
+    if (platform.rfind("wayland", 0) == 0 || platform.empty())
+        return wayland.empty() ? "no WAYLAND_DISPLAY is set" : "cannot open the Wayland display " + wayland;
+    return "Qt's platform " + platform + " does not start";
+}
+
+// Qt's platform of the run, chosen before Qt starts: on an X server (also
+// XWayland) the X11 platform, where a program can place its own window;
+// elsewhere Qt's own choice. While it starts, Qt's messages are held back:
+// a platform that cannot start ends the program with Qt's fatal message,
+// which the program then says in its own words.
+class PlatformStart {
+public:
+    // `programName` begins the line that reports a display it cannot use.
+    explicit PlatformStart(const std::string& programName) : programName_(programName) {
+        const bool given = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+        const bool x = !qEnvironmentVariableIsEmpty("DISPLAY");
+        if (!given && !x && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            EndWithoutDisplay(programName_, "no DISPLAY or WAYLAND_DISPLAY is set");
+        chosen_ = !given && x;
+        if (chosen_) qputenv("QT_QPA_PLATFORM", "xcb");
+        failure_ = DisplayFailure();
+        active_ = this;
+        previous_ = qInstallMessageHandler(Hold);
+    }
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+    // Qt's platform has started. The choice was the program's own: the
+    // programs it starts get the environment it was started with. Qt's
+    // messages go on as Qt would have given them.
+    void Started() {
+        if (chosen_) qunsetenv("QT_QPA_PLATFORM");
+        chosen_ = false;
+        qInstallMessageHandler(previous_);
+        active_ = nullptr;
+        std::vector<Held> held;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            started_ = true;
+            held.swap(held_);
+        }
+        for (const Held& message : held) Pass(message);
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        PlatformStart& start = *active_;
+        if (type == QtFatalMsg) EndWithoutDisplay(start.programName_, start.failure_);
+        Held message{type, context.category, text};
+        {
+            const std::lock_guard<std::mutex> lock(start.mutex_);
+            if (!start.started_) {
+                start.held_.push_back(std::move(message));
+                return;
+            }
+        }
+        // A message of another thread that came as the start ended.
+        Pass(message);
+    }
+
+    static void Pass(const Held& message) {
+        const QMessageLogger logger(nullptr, 0, nullptr, message.category.constData());
+        const QByteArray text = message.text.toLocal8Bit();
+        switch (message.type) {
+        case QtDebugMsg: logger.debug("%s", text.constData()); break;
+        case QtInfoMsg: logger.info("%s", text.constData()); break;
+        case QtWarningMsg: logger.warning("%s", text.constData()); break;
+        default: logger.critical("%s", text.constData()); break;
+        }
+    }
+
+    // Qt's message handler is a plain function: it finds the start here, only
+    // while Qt's platform starts.
+    static inline PlatformStart* active_ = nullptr;
+    std::string programName_;
+    bool chosen_ = false;
+    std::string failure_;
+    QtMessageHandler previous_ = nullptr;
+    std::mutex mutex_;
+    bool started_ = false;
+    std::vector<Held> held_;
+};
 
 } // namespace
 
@@ -119,25 +219,23 @@ void PrepareToolkit() {
 }
 
 struct Application::Parts {
-    Parts(int& argc, char** argv) : app(argc, argv) {}
-    FontConfigurationReader fontConfiguration;  // first: it runs while the rest is made
+    Parts(int& argc, char** argv, const std::string& programName) : platformStart(programName), app(argc, argv) {}
+    PlatformStart platformStart;  // before Qt reads its platform
+    FontConfigurationReader fontConfiguration;  // next: it runs while the rest is made
     QApplication app;
     DesktopMessageBoxes messageBoxes;
     StandardError errors;
     EventLoopExit exit;
 };
 
-static int& PrepareArguments(int& argc) {
-    ChoosePlatform();
-    return argc;
-}
-
-Application::Application(int& argc, char** argv, const std::string& name)
-    : parts_(std::make_unique<Parts>(PrepareArguments(argc), argv)),
+Application::Application(int& argc, char** argv, const std::string& name, const std::string& programName)
+    : parts_(std::make_unique<Parts>(argc, argv, programName)),
       programDirectory_(forms::ProgramDirectory(argc > 0 ? argv[0] : "")) {
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     parts_->fontConfiguration.Wait();
+    // With no other thread of ours reading the environment any more.
+    parts_->platformStart.Started();
     PrepareToolkit();
 }
 

@@ -16,7 +16,9 @@ void PrepareToolkit();
 
 class Application {
 public:
-    Application(int& argc, char** argv, const std::string& name);
+    // `name` is the application's name for the desktop; `programName` begins
+    // the program's own report when no display can be used.
+    Application(int& argc, char** argv, const std::string& name, const std::string& programName);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -152,7 +152,9 @@ void Form::MakeEditor(Control& box) {
     if (box.kind_ != Kind::TextBox || !placeholder || dynamic_cast<TextBoxWidget*>(placeholder)) return;
     auto* editor = static_cast<TextBoxWidget*>(CreateWidget(box, placeholder->parentWidget()));
     editor->setReadOnly(box.p_.locked);
-    editor->setVerticalScrollBarPolicy(box.p_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // A box with a scroll bar always shows it, disabled while the text fits,
+    // so that its lines keep their width as the text grows.
+    editor->setVerticalScrollBarPolicy(box.p_.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     editor->setPlainText(DisplayText(box.p_.text));
     editor->stackUnder(placeholder);
     byWidget_.erase(placeholder);

@@ -92,6 +92,9 @@ public:
     void MakeEditor(Control& box);
     void NoteMovedTo(int x, int y);
     bool activated = false;
+    // The control that took the last press, which a quick second press at the
+    // same spot makes a double click only on the same control.
+    Control* pressedLast = nullptr;
 
 private:
     friend class ControlArray;

@@ -35,13 +35,15 @@ void Runtime::Dispatch(const std::function<void()>& handler) {
     }
 }
 
+std::string ReportLine(const std::string& programName, const std::string& what) { return programName + ": " + what; }
+
 void Runtime::Fail(const RuntimeError& error) {
     if (ended_) return;
     ended_ = true;
     exitStatus_ = 1;
     files_.Close();
     // The one place where a failure's report is made.
-    const std::string line = programName_ + ": " + error.what();
+    const std::string line = ReportLine(programName_, error.what());
     errors_.Report(error, line);
     messageBoxes_.ShowError(line);
     EndEventLoops(1);

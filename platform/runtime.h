@@ -17,6 +17,10 @@ namespace forms {
 
 class RuntimeError;
 
+// "PROGRAM: what failed": how the program reports a failure, on standard error
+// and in a message box.
+std::string ReportLine(const std::string& programName, const std::string& what);
+
 class Runtime {
 public:
     // `programName` begins every report of a failure.

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "form.h"
 #include "runtime.h"
@@ -122,6 +124,7 @@ void EventSource::RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEv
 void EventSource::Press(QWidget* widget, QMouseEvent* event) {
     // Where the press was made on the screen, for a drag that a handler arms.
     widget->window()->setProperty(PressPositionProperty, event->globalPosition().toPoint());
+    control_.ParentForm().pressedLast = &control_;
     if (event->button() == Qt::LeftButton) {
         pressedHere_ = true;
         doubleClicked_ = false;
@@ -129,7 +132,26 @@ void EventSource::Press(QWidget* widget, QMouseEvent* event) {
     RaiseMouse(&Handlers::MouseDown, ButtonCode(event->button()), event);
 }
 
+void EndPress(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    // A release of no button held, made by the program: Qt hands it to the
+    // control that took the press and then forgets that control.
+    const QPointF global = QCursor::pos();
+    const QPointF local = handle->mapFromGlobal(global);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton,
+                        QGuiApplication::keyboardModifiers(), Qt::MouseEventSynthesizedByApplication);
+    QCoreApplication::sendEvent(handle, &release);
+}
+
 void EventSource::Release(QWidget* widget, QMouseEvent* event) {
+    if (event->source() == Qt::MouseEventSynthesizedByApplication) {
+        // The end of a press that moved the window (EndPress).
+        event->accept();
+        pressedHere_ = false;
+        doubleClicked_ = false;
+        return;
+    }
     const bool click = event->button() == Qt::LeftButton && pressedHere_ && !doubleClicked_ &&
                        widget->rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
@@ -144,14 +166,16 @@ void EventSource::Move(QMouseEvent* event) {
     RaiseMouse(&Handlers::MouseMove, ButtonsCode(event->buttons()), event);
 }
 
-void EventSource::DoubleClick(QMouseEvent* event) {
-    event->accept();
-    // The second press of a double click raises DblClick instead of a second
-    // MouseDown, and its release no second Click.
-    if (event->button() != Qt::LeftButton) {
-        RaiseMouse(&Handlers::MouseDown, ButtonCode(event->button()), event);
+void EventSource::DoubleClick(QWidget* widget, QMouseEvent* event) {
+    // Qt pairs any two quick presses at one spot of the window. Only a second
+    // left press on the control that took the first is a double click: it
+    // raises DblClick instead of a second MouseDown, and its release no second
+    // Click. Any other is an ordinary press.
+    if (event->button() != Qt::LeftButton || control_.ParentForm().pressedLast != &control_) {
+        Press(widget, event);
         return;
     }
+    event->accept();
     pressedHere_ = true;
     doubleClicked_ = true;
     Raise(control_, &Handlers::DblClick);
@@ -225,7 +249,9 @@ void CaptionLayout::Update(const ControlProperties& p, int widthPixels) {
     width_ = widthPixels;
     font_ = font;
     flags_ = flags;
-    const QString text = DisplayText(p.caption);
+    QString text = DisplayText(p.caption);
+    // A final line end ends the last line and starts no line of its own.
+    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     paragraphs_ = text.size() <= WholeCaptionLength ? QStringList{text} : text.split(QLatin1Char('\n'));
     const QFontMetrics metrics(font);
     tops_.assign(1, 0);
@@ -307,6 +333,9 @@ TextBoxWidget::TextBoxWidget(Control& control, QWidget* parent) : QPlainTextEdit
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
     setUndoRedoEnabled(false);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setEnabled(false);
+    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int min, int max) { bar->setEnabled(max > min); });
 }
 
 void TextBoxWidget::mousePressEvent(QMouseEvent* event) {
@@ -323,7 +352,7 @@ void TextBoxWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 void TextBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
-    events.DoubleClick(event);
+    events.DoubleClick(viewport(), event);
 }
 void TextBoxWidget::keyPressEvent(QKeyEvent* event) {
     events.Key(event);

@@ -31,7 +31,7 @@ public:
     void Press(QWidget* widget, QMouseEvent* event);
     void Release(QWidget* widget, QMouseEvent* event);
     void Move(QMouseEvent* event);
-    void DoubleClick(QMouseEvent* event);
+    void DoubleClick(QWidget* widget, QMouseEvent* event);
     void Key(QKeyEvent* event);
     void Wheel(QWheelEvent* event);
     Control& TheControl() const { return control_; }
@@ -45,6 +45,12 @@ private:
 
 // The window's property that holds the screen position of the last press.
 constexpr const char* PressPositionProperty = "forms.pressPosition";
+
+// Ends the press that began a move of the window, whose release the window
+// manager may swallow: Qt's "button held" state and the pressed control's are
+// cleared without a MouseUp or Click, so that the pointer lights up what it
+// passes over at once and the next press is one of its own.
+void EndPress(QWidget* window);
 
 // Raises an event of a control through the runtime's dispatcher.
 void Raise(Control& control, IndexHandler Handlers::*which);
@@ -92,7 +98,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { events.Press(this, event); }
     void mouseReleaseEvent(QMouseEvent* event) override { events.Release(this, event); }
     void mouseMoveEvent(QMouseEvent* event) override { events.Move(event); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { events.DoubleClick(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { events.DoubleClick(this, event); }
     void keyPressEvent(QKeyEvent* event) override { events.Key(event); }
     void wheelEvent(QWheelEvent* event) override { events.Wheel(event); }
 

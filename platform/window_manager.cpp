@@ -35,21 +35,23 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
+            // After a move the release is the layer's, as a window manager's
+            // move takes it: no MouseUp or Click follows a drag.
             const bool moved = manual_;
-            Finish();
+            Finish(moved);
             return moved;
         }
         if (event->type() != QEvent::MouseMove) return false;
         auto* move = static_cast<QMouseEvent*>(event);
         if (!window_ || !(move->buttons() & Qt::LeftButton)) {
-            Finish();
+            Finish(manual_);
             return false;
         }
         const QPoint travel = move->globalPosition().toPoint() - pressAt_;
         if (!manual_ && travel.manhattanLength() >= QApplication::startDragDistance()) {
             QWindow* handle = window_->windowHandle();
             if (CompositorPlacesWindows() && handle && handle->startSystemMove()) {
-                Finish();
+                Finish(true);
                 return true;
             }
             manual_ = true;
@@ -59,9 +61,12 @@ protected:
     }
 
 private:
-    void Finish() {
+    // After a move the press that began it is over for the runtime too, whether
+    // or not a release ever reaches the program.
+    void Finish(bool moved) {
         qApp->removeEventFilter(this);
         deleteLater();
+        if (moved && window_) EndPress(window_);
     }
 
     QPointer<QWidget> window_;

@@ -184,6 +184,16 @@ void DesktopTest::drag_layer_moves_the_window_itself_without_a_window_manager() 
     QTest::qWait(50);
     QCOMPARE(s.f().Widget()->pos(), dropped);
     QCOMPARE(s.f().Left(), static_cast<float>(dropped.x() * 15));
+    // The window manager may swallow the release, as the layer does after a
+    // move of its own: the pointer then lights up what it passes over all the
+    // same, and one click on a lit button works.
+    QTest::mouseMove(s.window(), Pixel(3000, 720 + 820 + 100));
+    QTRY_VERIFY(s.m().HotProgram->Index() != s.m().ProgramCount);
+    const QPoint info = s.f()("UnderButton", 3).Widget()->geometry().center();
+    QTest::mouseMove(s.window(), info);
+    QTRY_VERIFY(s.f()("MainButtons", 3).Visible());
+    QTest::mouseClick(s.window(), Qt::LeftButton, {}, info);
+    QTRY_VERIFY(s.f()("InfoText").Visible());
 }
 
 void DesktopTest::utilities_menu() {

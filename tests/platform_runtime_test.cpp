@@ -95,6 +95,7 @@ private slots:
     void mouse_goes_to_the_topmost_control();
     void release_goes_to_the_pressed_control();
     void double_click_is_one_click_then_dblclick();
+    void quick_second_press_on_another_control_is_a_press();
     void scroll_bar_events();
     void focus_and_keys();
     void failing_handler_is_reported_once_and_ends_the_program();
@@ -233,6 +234,26 @@ void PlatformRuntimeTest::double_click_is_one_click_then_dblclick() {
     QCOMPARE(std::count(f.log.begin(), f.log.end(), "Form.Click"), 0);
     QVERIFY2(log.find("Form.Click Form.DblClick") != std::string::npos, log.c_str());
     QCOMPARE(log.find("Form.Click", log.find("Form.DblClick")), std::string::npos);
+}
+
+// Qt pairs two quick presses at one spot; when the first one made its control
+// go away, the second reached another control and is an ordinary press there.
+void PlatformRuntimeTest::quick_second_press_on_another_control_is_a_press() {
+    Fixture f;
+    f.Shown();
+    f.form.On("Pic").Click = [&](int) {
+        f.log.push_back("Pic.Click");
+        f.form("Pic").SetVisible(false);
+    };
+    QTest::mouseDClick(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
+    QTest::mouseRelease(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
+    QCOMPARE(QString::fromStdString(f.TakeLog(false)),
+             QString("Pic.Down/1 Pic.Up/1 Pic.Click Form.Down/1 Form.Up/1 Form.Click"));
+    // On the control that took the first press, the pair stays a double click.
+    QTest::mouseDClick(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
+    QTest::mouseRelease(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
+    QCOMPARE(QString::fromStdString(f.TakeLog(false)),
+             QString("Form.Down/1 Form.Up/1 Form.Click Form.DblClick Form.Up/1"));
 }
 
 void PlatformRuntimeTest::scroll_bar_events() {

@@ -40,6 +40,8 @@ private slots:
     void buttons_are_placed_over_their_pictures();
     void help_text_and_its_scroll_bar_data();
     void help_text_and_its_scroll_bar();
+    void final_line_end_of_the_help_text_data();
+    void final_line_end_of_the_help_text();
     void texts_come_from_the_program_directory();
     void texts_are_decoded();
     void focus_when_the_window_first_appears_data();
@@ -256,6 +258,35 @@ void StartUpTest::help_text_and_its_scroll_bar() {
         QTEST(static_cast<int>(bar.Max()), "max");
         QTEST(static_cast<int>(bar.LargeChange()), "large");
     }
+}
+
+void StartUpTest::final_line_end_of_the_help_text_data() {
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("scrolls");
+    // Ten lines are as high as the frame allows (1950 of 2055 twips).
+    QTest::newRow("10 lines") << "" << false;
+    QTest::newRow("10 lines and a final CR LF") << "\r\n" << false;
+    QTest::newRow("10 lines and a final LF") << "\n" << false;
+    QTest::newRow("10 lines and a blank line") << "\r\n\r\n" << true;
+}
+
+void StartUpTest::final_line_end_of_the_help_text() {
+    QFETCH(QString, ending);
+    QFETCH(bool, scrolls);
+    Medium medium(1);
+    std::string help = "Help line 1";
+    for (int line = 2; line <= 10; ++line) help += "\r\nHelp line " + std::to_string(line);
+    help += ending.toStdString();
+    medium.fixture.Write("DISC/Help.dat", help);
+    TestRun run(medium.root, medium.root);
+    run.Load();
+    QVERIFY2(!run.Ended(), run.ReportedError().c_str());
+    forms::Form& f = run.m.MainForm;
+    // The caption keeps the text as the file has it.
+    QCOMPARE(f("HelpLabel").Caption(), help);
+    QCOMPARE(f("HelpLabel").Height() >= f("HelpImage", 5).Height(), scrolls);
+    QCOMPARE(f("HelpScroll").Visible(), scrolls);
+    QCOMPARE(f("HelpScroll").Enabled(), scrolls);
 }
 
 void StartUpTest::texts_come_from_the_program_directory() {

@@ -6,14 +6,16 @@
 #include <fstream>
 
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "interaction/help_panel.h"
 #include "interaction/hover.h"
+#include "interaction/main_buttons.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
-#include "window/window_design.h"
 #include "window/window_design.h"
 
 using testsupport::Lines;
@@ -49,6 +51,7 @@ private slots:
     void lit_buttons_cover_their_resting_twins();
     void list_area_meets_the_skin_without_a_seam();
     void design_rectangles_are_where_the_window_puts_its_controls();
+    void information_text_always_shows_its_scroll_bar();
 };
 
 void WindowLookTest::lit_buttons_cover_their_resting_twins_data() {
@@ -123,6 +126,30 @@ void WindowLookTest::design_rectangles_are_where_the_window_puts_its_controls() 
     }
     QVERIFY(lines.eof());
     QCOMPARE(count, pellomire::MainFormDesign().controls.size() + 1);
+}
+
+void WindowLookTest::information_text_always_shows_its_scroll_bar() {
+    Started s;
+    forms::Control& info = s.run->m.MainForm("InfoText");
+    info.SetText("A short text.");
+    pellomire::MainButtons_Click(s.run->m, pellomire::InfoButton);
+    auto* box = qobject_cast<QPlainTextEdit*>(info.Widget());
+    QVERIFY(box);
+    QScrollBar* bar = box->verticalScrollBar();
+    // Shown while the text fits, but disabled.
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(!bar->isEnabled());
+    const int width = box->viewport()->width();
+    std::string text;
+    for (int line = 0; line < 60; ++line) text += "A line of a long information text.\r\n";
+    info.SetText(text);
+    QTRY_VERIFY(bar->isEnabled());
+    QVERIFY(bar->isVisible());
+    // The lines keep their width: nothing re-wraps as the text grows.
+    QCOMPARE(box->viewport()->width(), width);
+    info.SetText("Short again.");
+    QTRY_VERIFY(!bar->isEnabled());
+    QVERIFY(bar->isVisible());
 }
 
 QTEST_MAIN(WindowLookTest)

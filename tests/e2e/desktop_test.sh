@@ -5,7 +5,9 @@
 # middle press opens the popup menu and never moves the window, and Esc
 # closes the menu; a double click on the surface centres the window again.
 # With the window manager, a window that was dragged away, minimised with M
-# and restored comes back centred. Without one the minimise step is left out:
+# and restored comes back centred. Right after a drag, of the window or of the
+# help panel, the pointer lights up titles and buttons and one click on a
+# button does its work. Without a window manager the minimise step is left out:
 # nothing would keep the minimised window as an icon or bring it back (the
 # task bar that restores it is the window manager's).
 set -euo pipefail
@@ -45,6 +47,38 @@ wait_settled() {
         fi
         last=$now
     done
+}
+
+# Rectangles in the window (X Y W H, pixels): the third title's row, the Info
+# button, the list area, the help screen's Close button, the window.
+title_rect=$(e2e_fitted_row 6 3)
+info_rect=$(e2e_rect MainButtons 3)
+list_area=$(e2e_rect ProgramsCont 0)
+help_close_rect=$(e2e_rect MainButtons 7)
+window_rect=$(e2e_rect MainForm)
+paint_wait=5
+
+# lit_after MODE ID AFTER WHAT RECT: right after AFTER, the pointer on the
+# middle of RECT lights up WHAT.
+lit_after() {
+    local out=$shots/desktop-$1-lit-${4// /-}.png diff
+    if diff=$(e2e_hover "$2" "$5" "$E2E_TMP/rest.png" "$out" "$paint_wait"); then
+        e2e_pass "$1: right after $3 the pointer lights up $4 ($diff pixels change, $out)"
+    else
+        e2e_fail "$1: right after $3 the pointer lights up $4: its picture stays as at rest ($out)"
+    fi
+}
+
+# one_click MODE ID AFTER WHAT RECT AREA: right after AFTER, a single click on
+# the middle of RECT (WHAT) changes the picture of AREA.
+one_click() {
+    local out=$shots/desktop-$1-click-${4// /-}.png diff
+    # shellcheck disable=SC2046  # two numbers
+    if diff=$(e2e_changed_by "$2" "$6" "$E2E_TMP/area.png" "$out" "$paint_wait" e2e_click "$2" $(e2e_middle "$5")); then
+        e2e_pass "$1: right after $3 one click on $4 does its work ($diff pixels change, $out)"
+    else
+        e2e_fail "$1: right after $3 one click on $4 does its work: the window stays as it was ($out)"
+    fi
 }
 
 # drag ID: a left drag on the window's surface, as a hand on a mouse would
@@ -144,6 +178,12 @@ desktop() {
     later=$(position "$id" 2>/dev/null) || later=gone
     e2e_assert_eq "$here" "$later" "$mode: the window stays where it was dropped (1 s later)"
     e2e_screenshot root "$shots/desktop-$mode-dragged.png" 2>/dev/null || true
+    # The drag is over for the program too: what the pointer passes over
+    # lights up, and the first click on a lit button counts. The information
+    # text then holds the focus and takes the keys that follow.
+    lit_after "$mode" "$id" "a drag" "a title" "$title_rect"
+    lit_after "$mode" "$id" "a drag" "the Info button" "$info_rect"
+    one_click "$mode" "$id" "a drag" "Info" "$info_rect" "$list_area"
 
     # Right and middle presses: the popup menu, no move.
     local entry button name before menu menu_geometry root0=$E2E_TMP/root0.png root1 crop0 crop1 diff
@@ -219,6 +259,20 @@ desktop() {
         e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "$mode: the restored window is on the screen"
         e2e_screenshot root "$shots/desktop-$mode-restored.png" 2>/dev/null || true
     fi
+
+    # A drag of the help panel, then its Close button.
+    e2e_wait_still "$id" "$E2E_TMP/before-help.png" "$move_wait" || true
+    e2e_key "$id" h
+    e2e_wait_crop "$id" "$window_rect" "$E2E_TMP/before-help.png" "$E2E_TMP/help.png" differs "$move_wait" >/dev/null || true
+    e2e_wait_still "$id" "$E2E_TMP/help.png" "$move_wait" || true
+    start=$(position "$id")
+    drag "$id"
+    here=$(wait_settled "$id")
+    # shellcheck disable=SC2086  # two numbers
+    e2e_assert "$mode: a left drag on the help panel moves the window, from $start to $here" \
+        moved_by "$start" "$here" $travel "$([[ $mode == bare ]] && echo 1 || echo 0)"
+    lit_after "$mode" "$id" "a drag of the help panel" "its Close button" "$help_close_rect"
+    one_click "$mode" "$id" "a drag of the help panel" "its Close button" "$help_close_rect" "$window_rect"
 
     e2e_key "$id" Escape
     if e2e_wait_exit "$pid" "$exit_wait"; then

@@ -3,7 +3,7 @@
 # medium. Buttons and titles light up under the pointer and cool on the
 # window's surface; a click on a title starts its program; About shows its
 # picture while held; H brings the help panel in, its Close button takes it
-# away; Esc hides the window at once and ends the program a moment later.
+# away, and a quick second click there is a click on the title beneath; Esc hides the window at once and ends the program a moment later.
 # Info and Run switch the list area to the information text and back, after
 # which the list area holds the focus and keys do nothing; the Quit button
 # ends the program. Runs on a private X server without a window manager.
@@ -30,6 +30,8 @@ about_area=$(e2e_rect AboutImage)
 title_row() { e2e_fitted_row 6 $(($1 + 1)); }
 # A point of the window's surface beside the buttons.
 surface="20 130"
+# The middle of the help screen's Close button, which lies over the last title.
+help_close=$(e2e_middle "$(e2e_rect MainButtons 7)")
 
 # name|index of its picture in MainButtons
 buttons=("Quit|0" "About|1" "Run|2" "Info|3" "Help|4" "Minimise|5" "Close|6")
@@ -57,14 +59,11 @@ to_surface() {
     e2e_pointer "$id" $surface
 }
 
-# hover_and_cool WHAT RECT X Y: the pointer on X, Y changes the picture of
-# RECT; back on the surface it is as at rest again.
+# hover_and_cool WHAT RECT: the pointer on the middle of RECT changes its
+# picture; back on the surface it is as at rest again.
 hover_and_cool() {
-    local what=$1 rect=$2 rest=$E2E_TMP/rest.png out=$shots/input-hover-${1// /-}.png shot=$E2E_TMP/shot.png diff
-    e2e_screenshot "$id" "$shot"
-    e2e_crop "$shot" "$rect" "$rest"
-    e2e_pointer "$id" "$3" "$4"
-    if diff=$(e2e_wait_crop "$id" "$rect" "$rest" "$out" differs "$paint_wait"); then
+    local what=$1 rect=$2 rest=$E2E_TMP/rest.png out=$shots/input-hover-${1// /-}.png diff
+    if diff=$(e2e_hover "$id" "$rect" "$rest" "$out" "$paint_wait"); then
         e2e_pass "$what lights up under the pointer ($diff pixels change, $out)"
     else
         e2e_fail "$what lights up under the pointer: its picture stays as at rest ($out)"
@@ -81,35 +80,40 @@ hovering() {
     local entry rect
     to_surface
     for entry in "${buttons[@]}"; do
-        rect=$(button_rect "${entry%%|*}")
-        # shellcheck disable=SC2046  # two numbers
-        hover_and_cool "button ${entry%%|*}" "$rect" $(e2e_middle "$rect")
+        hover_and_cool "button ${entry%%|*}" "$(button_rect "${entry%%|*}")"
     done
-    # shellcheck disable=SC2046
-    hover_and_cool "title Office Suite" "$(title_row 2)" $(e2e_middle "$(title_row 2)")
+    hover_and_cool "title Office Suite" "$(title_row 2)"
+}
+
+# started WHAT TITLE: the program of the title TITLE has started: its message
+# window (named after the program on the demo medium) maps while the menu
+# stays open, and closes on Return.
+started() {
+    local what=$1 title=$2 message
+    if message=$(e2e_wait_window "^$title\$" 15); then
+        e2e_pass "$what starts its program: its message window '$title' maps"
+        e2e_screenshot root "$shots/input-launch-${title// /-}.png" 2>/dev/null || true
+        e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "the menu stays open while '$title' runs"
+        e2e_key "$message" Return
+        if e2e_wait_no_window "^$title\$" 10; then
+            e2e_pass "the message window '$title' closes on Return"
+        else
+            e2e_fail "the message window '$title' closes on Return"
+        fi
+    else
+        e2e_fail "$what starts its program: no window '$title' maps"
+    fi
 }
 
 # Titles clicked: the index of the title and the title its program's message
-# window carries (the program's name on the demo medium).
+# window carries.
 launching() {
-    local entry index title message
+    local entry index title
     for entry in "0|Sound Studio" "1|Photo Lab" "5|My Tool"; do
         index=${entry%%|*} title=${entry#*|}
         # shellcheck disable=SC2046
         e2e_click "$id" $(e2e_middle "$(title_row "$index")")
-        if message=$(e2e_wait_window "^$title\$" 15); then
-            e2e_pass "a click on '$title' starts its program: its message window '$title' maps"
-            e2e_screenshot root "$shots/input-launch-${title// /-}.png" 2>/dev/null || true
-            e2e_assert_eq IsViewable "$(e2e_map_state "$id")" "the menu stays open while '$title' runs"
-            e2e_key "$message" Return
-            if e2e_wait_no_window "^$title\$" 10; then
-                e2e_pass "the message window '$title' closes on Return"
-            else
-                e2e_fail "the message window '$title' closes on Return"
-            fi
-        else
-            e2e_fail "a click on '$title' starts its program: no window '$title' maps"
-        fi
+        started "a click on '$title'" "$title"
     done
     to_surface
 }
@@ -163,17 +167,30 @@ help_panel() {
     diff=$(e2e_image_diff "$panel" "$again") || diff=error
     e2e_assert_eq 0 "$diff" "a second H leaves the help panel in view (pixels changed; $again)"
 
-    # The help screen's Close button, on the panel that now covers the window.
-    local close
-    close=$(e2e_middle "$(e2e_rect MainButtons 7)")
     # shellcheck disable=SC2086
-    e2e_pointer "$id" $close
+    e2e_pointer "$id" $help_close
     sleep 0.2
     # shellcheck disable=SC2086
-    e2e_click "$id" $close
+    e2e_click "$id" $help_close
     e2e_wait_crop "$id" "$window_area" "$rest" "$closed" same "$paint_wait" >/dev/null || true
     diff=$(e2e_image_diff "$rest" "$closed") || diff=error
     e2e_assert_eq 0 "$diff" "the help screen's Close button takes the panel away; the window is as before (pixels changed; $closed)"
+    to_surface
+}
+
+# The help screen's Close button lies over the last title: a second click at
+# once (within the desktop's double-click time) is a click on that title.
+close_then_title() {
+    to_surface
+    e2e_wait_still "$id" "$E2E_TMP/before-help.png" "$paint_wait" || true
+    e2e_key "$id" h
+    e2e_wait_crop "$id" "$window_area" "$E2E_TMP/before-help.png" "$E2E_TMP/moving.png" differs "$paint_wait" >/dev/null || true
+    e2e_wait_still "$id" "$E2E_TMP/help.png" "$paint_wait" || true
+    # shellcheck disable=SC2086
+    e2e_pointer "$id" $help_close
+    sleep 0.2
+    xdotool click --repeat 2 --delay 300 1
+    started "a quick click on 'My Tool' right after Close" "My Tool"
     to_surface
 }
 
@@ -195,14 +212,11 @@ quit_with_escape() {
 }
 
 info_and_run() {
-    local shot=$E2E_TMP/shot.png list=$shots/input-list.png info=$shots/input-info.png back=$shots/input-run.png diff
+    local list=$shots/input-list.png info=$shots/input-info.png back=$shots/input-run.png diff
     to_surface
-    e2e_screenshot "$id" "$shot"
-    e2e_crop "$shot" "$list_area" "$list"
-
     # shellcheck disable=SC2046
-    e2e_click "$id" $(e2e_middle "$(button_rect Info)")
-    if diff=$(e2e_wait_crop "$id" "$list_area" "$list" "$info" differs "$paint_wait"); then
+    if diff=$(e2e_changed_by "$id" "$list_area" "$list" "$info" "$paint_wait" \
+        e2e_click "$id" $(e2e_middle "$(button_rect Info)")); then
         e2e_pass "Info shows the information text in the list area ($diff pixels change, $info)"
     else
         e2e_fail "Info shows the information text in the list area: it stays as it was"
@@ -240,6 +254,7 @@ if start_demo pointer; then
     launching
     holding_about
     help_panel
+    close_then_title
     quit_with_escape
 fi
 if start_demo panels; then

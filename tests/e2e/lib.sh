@@ -221,6 +221,33 @@ e2e_wait_crop() {
     done
 }
 
+# e2e_middle "X Y W H": prints the middle of the rectangle, "X Y".
+e2e_middle() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# e2e_changed_by ID "X Y W H" REST OUT TIMEOUT CMD [ARG...]: saves the
+# rectangle of the window as REST, runs the command (input to the program)
+# and waits until the rectangle (saved as OUT) differs from REST. Prints the
+# number of pixels that changed; fails when it stays as it was.
+e2e_changed_by() {
+    local id=$1 rect=$2 rest=$3 out=$4 timeout=$5 shot=$E2E_TMP/changed-shot.png
+    shift 5
+    e2e_screenshot "$id" "$shot"
+    e2e_crop "$shot" "$rect" "$rest"
+    "$@"
+    e2e_wait_crop "$id" "$rect" "$rest" "$out" differs "$timeout"
+}
+
+# e2e_hover ID "X Y W H" REST OUT TIMEOUT: e2e_changed_by the pointer moved
+# onto the middle of the rectangle: what lies there lights up.
+e2e_hover() {
+    # shellcheck disable=SC2046  # two numbers
+    e2e_changed_by "$@" e2e_pointer "$1" $(e2e_middle "$2")
+}
+
 # e2e_map_state ID: prints the window's map state as xwininfo says it
 # (IsViewable, IsUnMapped, IsUnviewable), or "gone" when it no longer exists.
 e2e_map_state() {

@@ -2,7 +2,9 @@
 # End to end: the program started from the root of a medium opens its window,
 # borderless and centred; a medium without the program's section ends it with
 # a start-up error, shown in a message box and on standard error, before any
-# window of the menu maps. Runs on a private X server without a window
+# window of the menu maps. A program started from the menu gets the
+# environment the menu was started with. Without a display the program says so
+# in one line and ends with status 1. Runs on a private X server without a window
 # manager, where a window stays where the program puts it.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
@@ -34,8 +36,11 @@ main_windows() {
 # Standard error of a run, indented, for a failure message.
 show_stderr() { sed 's/^/    /' "$1"; }
 
-# start_from_demo_medium LABEL NAME [VARIABLE=VALUE...]: the menu from the demo
-# medium, staged in the folder NAME, with the variables set for it alone.
+# start_from_demo_medium LABEL NAME [ENV-ARGUMENT...]: the menu from the demo
+# medium, staged in the folder NAME, with its environment changed by the
+# arguments (as env takes them: VARIABLE=VALUE, -u VARIABLE) for it alone.
+# Where while_open names a function, it is called with LABEL, the medium's
+# folder and the window while the menu is open.
 start_from_demo_medium() {
     local label=$1 name=$2 disc=$E2E_TMP/$2 err=$E2E_TMP/$2.err pid id geometry spread
     shift 2
@@ -63,6 +68,7 @@ start_from_demo_medium() {
     fi
 
     e2e_assert "$label: the program still runs after start-up" kill -0 "$pid"
+    [[ -z ${while_open:-} ]] || "$while_open" "$label" "$disc" "$id"
     e2e_key "$id" Escape
     if e2e_wait_exit "$pid" "$exit_wait"; then
         e2e_assert_eq "0" "$E2E_STATUS" "$label: Esc ends the program with status 0"
@@ -72,6 +78,54 @@ start_from_demo_medium() {
     # Nothing of this run may be left for the next one.
     e2e_stop "$pid"
     e2e_assert_eq "" "$(cat "$err")" "$label: the program writes nothing to standard error"
+}
+
+# started_environment LABEL DISC ID: the first title's program, a script that
+# writes its environment, gets the environment the menu was started with:
+# STARTED_BY=desktop, and no QT_QPA_PLATFORM, which the menu sets for itself.
+# shellcheck disable=SC2317  # called through while_open
+started_environment() {
+    local label=$1 written=$2/started.env deadline
+    printf '#!/bin/sh\nenv >"%s.part" && mv "%s.part" "%s"\n' "$written" "$written" "$written" >"$2/SoundStudio/setup.sh"
+    # The middle of the first of the demo medium's six titles.
+    # shellcheck disable=SC2046  # two numbers
+    e2e_click "$3" $(e2e_middle "$(e2e_fitted_row 6 1)")
+    deadline=$(($(e2e__now) + 15 * 1000000))
+    while [[ ! -f $written ]] && (($(e2e__now) < deadline)); do sleep 0.1; done
+    if [[ ! -f $written ]]; then
+        e2e_fail "$label: a click on the first title starts its program, which writes its environment"
+        return 0
+    fi
+    e2e_assert "$label: the started program gets the menu's environment (STARTED_BY=desktop)" \
+        grep -qx 'STARTED_BY=desktop' "$written"
+    e2e_assert_eq "" "$(grep '^QT_QPA_PLATFORM=' "$written" || true)" \
+        "$label: the started program gets no QT_QPA_PLATFORM of the menu's own"
+}
+
+# unused_display: prints a display number on which no X server listens.
+unused_display() {
+    local n
+    for ((n = 99; n < 999; n++)); do
+        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]] && ! grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix; then
+            echo "$n"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# start_without_display LABEL REASON [ENV-ARGUMENT...]: with the environment
+# changed by the arguments, the program finds no display: it says so in one
+# line of its own, "pellomire: cannot connect to a display: REASON", shows no
+# message box and ends with status 1 (not Qt's abort).
+start_without_display() {
+    local label=$1 reason=$2 disc=$E2E_TMP/no-display err=$E2E_TMP/no-display.err status=0
+    shift 2
+    [[ -f $disc/pellomire ]] || e2e_stage_medium "$disc"
+    (cd "$disc" && exec timeout 60 env "$@" ./pellomire) </dev/null >/dev/null 2>"$err" || status=$?
+    e2e_assert_eq 1 "$status" "$label: the program ends with status 1"
+    e2e_assert_eq "pellomire: cannot connect to a display: $reason" "$(cat "$err")" \
+        "$label: standard error holds the program's one line"
 }
 
 start_without_section() {
@@ -131,4 +185,16 @@ start_from_demo_medium "demo medium" "Demo Disc"
 # about it, and needs no bus to be launched for it.
 start_from_demo_medium "no session bus" "No Bus" DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus"
 start_without_section
+# Started from a desktop that sets no Qt platform: the menu chooses X11 for
+# itself, and for itself alone.
+while_open=started_environment start_from_demo_medium "no Qt platform given" "Environment" \
+    -u QT_QPA_PLATFORM STARTED_BY=desktop
+start_without_display "no display" "no DISPLAY or WAYLAND_DISPLAY is set" -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+if unused=$(unused_display); then
+    start_without_display "display :$unused" "cannot open display :$unused" DISPLAY=:"$unused"
+    start_without_display "display :$unused, no Qt platform given" "cannot open display :$unused" \
+        -u QT_QPA_PLATFORM DISPLAY=:"$unused"
+else
+    e2e_fail "a display number on which no X server listens"
+fi
 e2e_finish
