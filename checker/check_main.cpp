@@ -47,8 +47,11 @@ int main(int argc, char** argv) {
 
     // A command-line tool: the window is built and shown only offscreen, where
     // nothing appears on the desktop and no message box can wait for the user.
+    // The offscreen platform with its options ("offscreen:configfile=...") is
+    // kept; any other value, a misspelt one too, gives way to it.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::string(platform).rfind("offscreen", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string chosen = platform ? platform : "";
+    if (chosen != "offscreen" && chosen.rfind("offscreen:", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The toolkit sees only the program's name: the arguments are the checker's.
     int toolkitArgc = 1;
     forms::Application application(toolkitArgc, argv, "pellomire-check");
@@ -60,7 +63,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (havePreview && !report.menuStarts)
         std::fprintf(stderr, "pellomire-check: no preview: the menu will not start\n");
-    if (havePreview && report.menuStarts && !report.previewWritten)
-        return BadUsage("the preview cannot be written to " + preview);
+    if (havePreview && report.menuStarts && !report.previewWritten) {
+        // The call was right: no usage, only what failed.
+        std::fprintf(stderr, "pellomire-check: the preview cannot be written to %s\n", preview.c_str());
+        return 2;
+    }
     return report.menuStarts ? 0 : 1;
 }
