@@ -7,6 +7,7 @@
 
 #include "checker/medium_check.h"
 #include "platform/application.h"
+#include "platform/toolkit_notices.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     if (chosen != "offscreen" && chosen.rfind("offscreen:", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The toolkit sees only the program's name: the arguments are the checker's.
     int toolkitArgc = 1;
+    forms::DropRuntimeFolderNotice();
     forms::Application application(toolkitArgc, argv, "pellomire-check");
 
     const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview);
