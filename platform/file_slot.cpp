@@ -108,9 +108,9 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     std::string content;
     Encoding encoding = Encoding::Utf8;
     try {
-        const std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
+        std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
         encoding = DetectEncoding(bytes);
-        content = HeldText(bytes, encoding);
+        content = CountsCharacters(encoding) ? HeldText(bytes, encoding) : std::move(bytes);
     } catch (const std::bad_alloc&) {
         throw RuntimeError::At(path, 0,
                                "there is not enough memory to read the file (" + std::to_string(info.st_size) +

@@ -285,9 +285,10 @@ const std::vector<Case>& Cases() {
         {"script whose interpreter lies on the medium",
          [](Medium& m) {
              m.File("one.sh", "#!tools/sh\nexit 0\n");
+             fs::permissions(m.root + "/one.sh", fs::perms::owner_read | fs::perms::owner_write);
              fs::copy_file("/bin/sh", m.root + "/tools/sh");
          },
-         true, {}},
+         true, {"warning medium/autorun.inf:9 | through its interpreter tools/sh: one.sh has no execute bits | chmod +x"}},
         {"UTF-16 configuration",
          [](Medium& m) {
              std::string text = "\xFF\xFE";

@@ -147,13 +147,29 @@ launch_bundled() {
         show_stderr "$err"
         return 0
     fi
-    if grep -qF "$disc/.pellomire/lib/libQt6Core.so.6" "/proc/$pid/maps"; then
+    # The kernel writes a line feed of a path in the maps as \012.
+    if grep -qF "${disc//$'\n'/\\012}/.pellomire/lib/libQt6Core.so.6" "/proc/$pid/maps"; then
         e2e_pass "$label: the menu runs on the bundled QtCore"
     else
         e2e_fail "$label: the menu runs on the bundled QtCore; it has: $(grep -o '/[^ ]*libQt6Core[^ ]*' "/proc/$pid/maps" | sort -u)"
     fi
     e2e_key "$id" Escape
     e2e_wait_exit "$pid" "$exit_wait" || e2e_stop "$pid"
+}
+
+# message_window TIMEOUT: waits until a window named Pellomire maps that is
+# not the menu's (of 400 x 260 pixels).
+message_window() {
+    local deadline id w h
+    deadline=$(($(e2e__now) + $1 * 1000000))
+    while (($(e2e__now) < deadline)); do
+        for id in $(e2e_windows '^Pellomire$'); do
+            read -r _ _ w h < <(e2e_geometry "$id" 2>/dev/null || echo "- - 400 260")
+            [[ "$w $h" == "400 260" ]] || return 0
+        done
+        sleep 0.1
+    done
+    return 1
 }
 
 # refused LABEL DISC WORDS CMD [ARG...]: the launcher started in DISC by the
@@ -175,7 +191,7 @@ refused() {
         e2e_fail "$label: standard error says '$words'; it holds:"
         show_stderr "$err"
     fi
-    if e2e_wait_window '^Pellomire$' 10 >/dev/null; then
+    if message_window 10; then
         e2e_pass "$label: a window shows the message"
     else
         e2e_fail "$label: a window shows the message"
