@@ -59,7 +59,6 @@ std::string ReadAt(int fd, off_t offset, std::size_t size) {
 // What the header of an ELF file says about the machine it is for and the
 // dynamic loader it names.
 struct ElfFile {
-    bool elf = false;           // the file starts with the ELF mark
     bool readable = false;      // of this machine's byte order, with headers that could be read
     unsigned char elfClass = 0; // ELFCLASS32 or ELFCLASS64
     unsigned machine = 0;       // e_machine
@@ -70,8 +69,8 @@ struct ElfFile {
     }
 };
 
-// The program interpreter (PT_INTERP) named in the program headers of an ELF file
-// of this machine's byte order; empty when it names none or cannot be read.
+// The machine and the program interpreter (PT_INTERP) of an ELF file of this
+// machine's byte order, as far as its headers can be read.
 template <typename Ehdr, typename Phdr>
 void ReadElfHeaders(int fd, ElfFile& file) {
     const std::string header = ReadAt(fd, 0, sizeof(Ehdr));
@@ -106,8 +105,8 @@ ElfFile ReadElf(const std::string& path) {
 #else
     const unsigned char ownByteOrder = ELFDATA2MSB;
 #endif
-    file.elf = ident.compare(0, SELFMAG, ELFMAG) == 0;
-    if (ident.size() == EI_NIDENT && file.elf && static_cast<unsigned char>(ident[EI_DATA]) == ownByteOrder) {
+    const bool elf = ident.compare(0, SELFMAG, ELFMAG) == 0;
+    if (ident.size() == EI_NIDENT && elf && static_cast<unsigned char>(ident[EI_DATA]) == ownByteOrder) {
         file.elfClass = static_cast<unsigned char>(ident[EI_CLASS]);
         if (file.elfClass == ELFCLASS64) ReadElfHeaders<Elf64_Ehdr, Elf64_Phdr>(fd, file);
         if (file.elfClass == ELFCLASS32) ReadElfHeaders<Elf32_Ehdr, Elf32_Phdr>(fd, file);
@@ -245,9 +244,9 @@ std::string Named(const std::string& file) { return Bounded(file); }
 void CheckElf(const std::string& commandLine, const std::string& file, const ElfFile& program, bool direct) {
     const std::string name = Named(file);
     if (direct ? !KernelRuns(program) : !program.SameMachineAs(ReadElf("/proc/self/exe"))) {
-        Fail(commandLine, name + ": a program for another kind of computer (ELF machine " +
-                              std::to_string(program.machine) + ")",
-             ErrorKind::NotRunnable);
+        const std::string machine =
+            program.readable ? " (ELF machine " + std::to_string(program.machine) + ")" : " (of another byte order)";
+        Fail(commandLine, name + ": a program for another kind of computer" + machine, ErrorKind::NotRunnable);
     }
     if (direct) {
         if (!program.interpreter.empty() && !IsExecutableFile(program.interpreter))
