@@ -2,10 +2,12 @@
 
 #include "app/menu_run.h"
 #include "platform/application.h"
+#include "platform/toolkit_notices.h"
 
 namespace pellomire {
 
 int RunPellomire(int argc, char** argv) {
+    forms::DropRuntimeFolderNotice();
     forms::Application application(argc, argv, "Pellomire", ProgramName);
     forms::SystemProcessStarter processes;
     forms::LogindPowerService power;

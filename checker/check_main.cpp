@@ -7,6 +7,7 @@
 
 #include "checker/medium_check.h"
 #include "platform/application.h"
+#include "platform/toolkit_notices.h"
 
 namespace {
 
@@ -59,12 +60,16 @@ int main(int argc, char** argv) {
 
     // A command-line tool: the window is built and shown only offscreen, where
     // nothing appears on the desktop and no message box can wait for the user.
+    // The offscreen platform with its options ("offscreen:configfile=...") is
+    // kept; any other value, a misspelt one too, gives way to it.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::string(platform).rfind("offscreen", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string chosen = platform ? platform : "";
+    if (chosen != "offscreen" && chosen.rfind("offscreen:", 0) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The preview's screen has the scale asked for, 1 unless --scale says otherwise.
     setenv("QT_SCALE_FACTOR", scale.empty() ? "1" : scale.c_str(), 1);
     // The toolkit sees only the program's name: the arguments are the checker's.
     int toolkitArgc = 1;
+    forms::DropRuntimeFolderNotice();
     forms::Application application(toolkitArgc, argv, "pellomire-check", "pellomire-check");
 
     const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview);
@@ -74,7 +79,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (havePreview && !report.menuStarts)
         std::fprintf(stderr, "pellomire-check: no preview: the menu will not start\n");
-    if (havePreview && report.menuStarts && !report.previewWritten)
-        return BadUsage("the preview cannot be written to " + preview);
+    if (havePreview && report.menuStarts && !report.previewWritten) {
+        // The call was right: no usage, only what failed.
+        std::fprintf(stderr, "pellomire-check: the preview cannot be written to %s\n", preview.c_str());
+        return 2;
+    }
     return report.menuStarts ? 0 : 1;
 }

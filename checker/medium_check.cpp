@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/menu_run.h"
 #include "checker/picture_check.h"
+#include "config/medium_limits.h"
 #include "config/setup_reader.h"
+#include "config/text_loaders.h"
 #include "platform/file_slot.h"
 #include "platform/paths.h"
 #include "platform/process_starter.h"
@@ -45,26 +48,42 @@ struct CheckRun : forms::QuietServices, MenuRun {
     bool exposed = false;  // the window was shown and exposed
 };
 
-// A text file as the runtime's file slot reads it.
+// A text file as the runtime's file slot reads it, within the menu's limit
+// for it. Its lines are walked in its content, not kept one by one.
 struct TextFile {
-    std::string path;  // as resolved
+    std::string path;
     std::int64_t length = 0;
-    std::vector<std::string> lines;  // the bytes of each line, without its end
+    std::string content;  // as the file slot holds it
     forms::Encoding encoding = forms::Encoding::Utf8;
 
-    std::string Decoded(std::size_t index) const { return forms::DecodeToUtf8(lines[index], encoding); }
+    // Calls `each` with the number (1-based) and the bytes of each line in turn,
+    // until it returns false.
+    void ForEachLine(const std::function<bool(int, const std::string&)>& each) const {
+        std::size_t position = 0;
+        for (int number = 1; position < content.size(); ++number)
+            if (!each(number, forms::NextLine(content, position))) return;
+    }
+    // The bytes of line `number`; nullopt when the file has fewer lines.
+    std::optional<std::string> Line(int number) const {
+        std::optional<std::string> found;
+        ForEachLine([&](int at, const std::string& line) {
+            if (at == number) found = line;
+            return at < number;
+        });
+        return found;
+    }
+    std::string Decoded(const std::string& line) const { return forms::DecodeToUtf8(line, encoding); }
 };
 
-std::optional<TextFile> ReadText(const std::string& path) {
+std::optional<TextFile> ReadText(const std::string& path, const forms::FileLimits& limits) {
     if (!forms::IsRegularFile(path)) return std::nullopt;
     forms::FileSlot slot;
     try {
-        slot.Open(path);
+        slot.Open(path, limits);
     } catch (const forms::RuntimeError&) {
         return std::nullopt;
     }
-    TextFile text{slot.Path(), slot.Length(), {}, slot.FileEncoding()};
-    while (!slot.AtEnd()) text.lines.push_back(slot.LineInput());
+    TextFile text{path, slot.Length(), slot.Input(slot.Length()), slot.FileEncoding()};
     slot.Close();
     return text;
 }
@@ -74,8 +93,10 @@ std::optional<TextFile> ReadText(const std::string& path) {
 SectionLines FindSection(const std::optional<TextFile>& setup) {
     SectionLines section;
     if (!setup) return section;
-    const auto found = std::find(setup->lines.begin(), setup->lines.end(), SetupHeader);
-    if (found != setup->lines.end()) section.header = static_cast<int>(found - setup->lines.begin()) + 1;
+    setup->ForEachLine([&section](int number, const std::string& line) {
+        if (line == SetupHeader) section.header = number;
+        return section.header == 0;
+    });
     return section;
 }
 
@@ -137,6 +158,12 @@ const Advice StartUpAdvice[] = {
      "effect"},
     {ErrorKind::Folder, "Put a file there in place of the folder"},
     {ErrorKind::Unreadable, "Make the file readable"},
+    {ErrorKind::NotAFile, "Put a regular file there, not a pipe or a device, nor a link to one"},
+    {ErrorKind::Outside,
+     "Put the file itself in the program's folder: a symbolic link may not lead out of it"},
+    {ErrorKind::TooLarge, "Shorten the file: the menu reads no file beyond its limit"},
+    {ErrorKind::LineTooLong, "Shorten the line: the menu reads no line beyond its limit"},
+    {ErrorKind::NoSetup, PutSetupAdvice.c_str()},
 };
 
 // For the commands that cannot be started.
@@ -151,6 +178,9 @@ const Advice StartAdvice[] = {
     {ErrorKind::NoOpener,
      "Make the file a program (execute bits, or #! and an interpreter on its first line); a document needs "
      "xdg-open (Debian: xdg-utils) here to be checked"},
+    {ErrorKind::NotRunnable,
+     "Put a program for this kind of computer there, or a script with #! and its interpreter on its first line; "
+     "a program built statically needs execute bits"},
 };
 
 // The start-up failure that stops the menu, at the file and line the error
@@ -174,28 +204,28 @@ Finding StartUpFailure(const forms::RuntimeError& error, const std::string& root
 // The header is missing: a line that is the header but for letter case, blanks
 // or a byte-order mark is likely the one meant.
 void ExplainMissingHeader(Finding& failure, const TextFile& setup) {
-    for (std::size_t i = 0; i < setup.lines.size(); ++i) {
-        if (!NearMiss(setup.lines[i], SetupHeader)) continue;
-        failure.line = static_cast<int>(i) + 1;
-        if (setup.lines[i].rfind(ByteOrderMark, 0) == 0 && setup.lines[i].substr(3) == SetupHeader) {
+    failure.advice = std::string("Add the section: a line ") + SetupHeader + ", then its lines. " + SectionAdvice;
+    setup.ForEachLine([&](int number, const std::string& line) {
+        if (!NearMiss(line, SetupHeader)) return true;
+        failure.line = number;
+        if (line.rfind(ByteOrderMark, 0) == 0 && line.substr(3) == SetupHeader) {
             failure.what += "; this line holds it after a byte-order mark";
             failure.advice = "Save the file without a byte-order mark";
         } else {
-            failure.what += "; this line reads " + Quoted(setup.Decoded(i));
+            failure.what += "; this line reads " + Quoted(setup.Decoded(line));
             failure.advice = std::string("Write the header exactly ") + SetupHeader +
                              ", in these capitals and with nothing before or after it on its line";
         }
-        return;
-    }
-    failure.advice = std::string("Add the section: a line ") + SetupHeader + ", then its lines. " + SectionAdvice;
+        return false;
+    });
 }
 
 // The first character of the text that is not printable, with its line.
 void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
     const bool windows1252 = text.encoding == forms::Encoding::Windows1252;
-    for (std::size_t i = 0; i < text.lines.size(); ++i) {
-        const std::string decoded = text.Decoded(i);
-        if (forms::IsPrintableText(decoded)) continue;
+    text.ForEachLine([&](int number, const std::string& line) {
+        const std::string decoded = text.Decoded(line);
+        if (forms::IsPrintableText(decoded)) return true;
         // The decoded text is valid UTF-8: a character starts at every byte that
         // is not a continuation byte. A Windows-1252 byte is one character.
         int column = 0;
@@ -208,7 +238,7 @@ void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
             start = end;
         }
         const std::string bytes =
-            windows1252 ? text.lines[i].substr(static_cast<std::size_t>(column - 1), 1) : decoded.substr(start, 1);
+            windows1252 ? line.substr(static_cast<std::size_t>(column - 1), 1) : decoded.substr(start, 1);
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[0]));
         const std::string character = "character " + std::to_string(column) + " of the line (byte " + hex + ")";
@@ -216,10 +246,10 @@ void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
             windows1252 ? "the file is not UTF-8, so the menu reads it as Windows-1252, where " + character +
                               " is no printable character"
                         : character + " is a control character";
-        findings.push_back({Severity::Warning, text.path, static_cast<int>(i) + 1, what,
+        findings.push_back({Severity::Warning, text.path, number, what,
                             "Save the file as UTF-8 or Windows-1252 text without control characters"});
-        return;
-    }
+        return false;
+    });
 }
 
 // A name that the menu finds only by ignoring letter case: `name` as the
@@ -228,7 +258,8 @@ void CheckLetterCase(const std::string& name, const std::string& path, const std
                      const std::string& root, const std::string& file, int line, std::vector<Finding>& findings) {
     if (path == found) return;
     findings.push_back({Severity::Warning, file, line,
-                        Quoted(name) + " is found only by ignoring letter case, as " + OnMedium(found, root),
+                        Quoted(name) + " is found only by ignoring letter case, as " +
+                            forms::Bounded(OnMedium(found, root)),
                         "Write the name as the medium spells it"});
 }
 
@@ -241,7 +272,8 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
         const std::string program = "program " + Quoted(m.ProgramTitles[i]);
         forms::StartPlan plan;
         try {
-            plan = forms::PlanStart(command, prefix.size());
+            // The menu starts in the medium's root, and so does what it starts.
+            plan = forms::PlanStart(command, prefix.size(), root);
         } catch (const forms::RuntimeError& error) {
             findings.push_back({Severity::Error, setup, line, program + " will not start: " + error.what(),
                                 AdviceFor(error.Kind(), StartAdvice)});
@@ -250,17 +282,19 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
 
         const std::vector<std::string> words = forms::SplitCommandLine(command.substr(prefix.size()));
         if (!words.empty())
-            CheckLetterCase(words[0], forms::WithSlashes(prefix + words[0]), plan.commandFile, root, setup, line, findings);
+            CheckLetterCase(words[0], prefix + forms::WithSlashes(words[0]), plan.commandFile, root, setup, line,
+                            findings);
 
         std::error_code ignored;
         const std::string real = std::filesystem::weakly_canonical(plan.commandFile, ignored).string();
         if (real.rfind(prefix, 0) != 0) {
             findings.push_back({Severity::Warning, setup, line,
-                                program + " starts " + real + ", which is not on the medium",
+                                program + " starts " + forms::Bounded(real) + ", which is not on the medium",
                                 "Put the program on the medium: other systems may not have it there"});
         }
 
-        const std::string file = OnMedium(plan.commandFile, root);
+        const std::string file = forms::Bounded(OnMedium(plan.commandFile, root));
+        const std::string runner = forms::Bounded(plan.program);
         const char* const viaAdvice = "That works on a disc mounted without execute bits; give the file execute "
                                       "bits (chmod +x) to have it started directly where they are kept";
         switch (plan.via) {
@@ -268,13 +302,13 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
             break;
         case forms::StartPlan::Via::Interpreter:
             findings.push_back({Severity::Warning, setup, line,
-                                program + " is started through its interpreter " + plan.program + ": " + file +
+                                program + " is started through its interpreter " + runner + ": " + file +
                                     " has no execute bits",
                                 viaAdvice});
             break;
         case forms::StartPlan::Via::DynamicLoader:
             findings.push_back({Severity::Warning, setup, line,
-                                program + " is started through the dynamic loader " + plan.program + ": " + file +
+                                program + " is started through the dynamic loader " + runner + ": " + file +
                                     " has no execute bits",
                                 viaAdvice});
             break;
@@ -300,33 +334,38 @@ void CheckInfoFile(const MainModule& m, const std::string& root, const std::stri
     const auto path = forms::ResolveBelow(root, m.InfoFileName);
     if (!path) {
         findings.push_back({Severity::Warning, setup, line,
-                            "the information file " + name + " would lie outside the program's folder " + root +
-                                ", so the information panel stays empty",
-                            "Name a file in that folder or below it, or write None"});
+                            "the information file " + name + " would lie outside the program's folder " +
+                                forms::Bounded(root) +
+                                " (by its name, or by a symbolic link), so the information panel stays empty",
+                            "Name a file in that folder or below it, not a link that leads out of it, or write None"});
         return;
     }
     if (!forms::IsRegularFile(*path)) {
-        const bool meantNone = setupText && line > 0 && line <= static_cast<int>(setupText->lines.size()) &&
-                               NearMiss(setupText->lines[line - 1], "None");
+        const std::optional<std::string> written = setupText && line > 0 ? setupText->Line(line) : std::nullopt;
+        const bool meantNone = written && NearMiss(*written, "None");
         std::error_code ignored;
-        const bool folder = std::filesystem::is_directory(*path, ignored);
+        const auto status = std::filesystem::status(*path, ignored);
+        const char* const what = std::filesystem::is_directory(status) ? " is a folder"
+                                 : std::filesystem::exists(status)     ? " is no regular file (a pipe or a device)"
+                                                                       : " is missing";
         findings.push_back({Severity::Warning, setup, line,
-                            "the information file " + name + (folder ? " is a folder" : " is missing") +
-                                ", so the information panel stays empty",
+                            "the information file " + name + what + ", so the information panel stays empty",
                             meantNone ? "Write None exactly, in these capitals and with nothing around it, for a "
                                         "medium without an information text"
                                       : "Put the file in the program's folder, the medium's root, or write None"});
         return;
     }
-    CheckLetterCase(m.InfoFileName, forms::Joined(root, forms::WithSlashes(m.InfoFileName)), *path, root, setup, line, findings);
-    if (const auto text = ReadText(*path)) CheckPrintable(*text, findings);
+    CheckLetterCase(m.InfoFileName, forms::Joined(root, forms::RelativeName(m.InfoFileName)), *path, root, setup,
+                    line, findings);
+    if (const auto text = ReadText(*path, InfoTextLimits)) CheckPrintable(*text, findings);
 }
 
 void CheckHelpFile(const std::string& root, std::vector<Finding>& findings) {
-    const std::string written = forms::Joined(root, "Help.dat");
-    const auto text = ReadText(written);
-    if (!text) return;  // a missing help text stops the start-up, which reports it
-    CheckLetterCase("Help.dat", written, text->path, root, text->path, 0, findings);
+    const auto path = forms::ResolveBelow(root, HelpFileName);
+    // A help text that is missing, or cannot be read, stops the start-up, which reports it.
+    const auto text = path ? ReadText(*path, HelpTextLimits) : std::nullopt;
+    if (!text) return;
+    CheckLetterCase(HelpFileName, forms::Joined(root, HelpFileName), text->path, root, text->path, 0, findings);
     if (text->length == 0) {
         findings.push_back({Severity::Warning, text->path, 0, "Help.dat is empty, so the help panel shows no text",
                             "Write the help text into it"});
@@ -338,10 +377,11 @@ void CheckHelpFile(const std::string& root, std::vector<Finding>& findings) {
 // becomes the first title.
 void CheckEffectLine(const TextFile& setup, const SectionLines& section, std::vector<Finding>& findings) {
     const int line = section.Effect();
-    if (!section.header || line > static_cast<int>(setup.lines.size())) return;
-    if (!NearMiss(setup.lines[line - 1], "Lift")) return;
+    if (!section.header) return;
+    const std::optional<std::string> effect = setup.Line(line);
+    if (!effect || !NearMiss(*effect, "Lift")) return;
     findings.push_back({Severity::Warning, setup.path, line,
-                        "the effect line reads " + Quoted(setup.Decoded(line - 1)) +
+                        "the effect line reads " + Quoted(setup.Decoded(*effect)) +
                             ", which selects the shadow effect and makes the next line the first title line",
                         "Write Lift exactly, in these capitals and with nothing around it, for the lift effect"});
 }
@@ -361,18 +401,21 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     const std::optional<forms::RuntimeError> failure = run.Start();
     report.menuStarts = !failure;
 
-    const std::string prefix = forms::DrivePrefix(root);
-    const std::string setupPath = forms::ResolvePath(prefix + "autorun.inf");
-    const std::optional<TextFile> setup = ReadText(setupPath);
+    const forms::MediumSearch search = forms::FindMediumRoot(root);
+    const std::string prefix = search.Prefix();
+    const std::string setupPath =
+        search.setupFile.empty() ? forms::Joined(search.root, "autorun.inf") : search.setupFile;
+    const std::optional<TextFile> setup = ReadText(setupPath, SetupFileLimits);
     const SectionLines section = FindSection(setup);
     std::vector<Finding> findings;
 
     if (failure) {
-        Finding stop = StartUpFailure(*failure, root, setupPath, forms::ResolvePath(forms::Joined(root, "Help.dat")));
+        const std::string help = forms::ResolveBelow(root, HelpFileName).value_or(forms::Joined(root, HelpFileName));
+        Finding stop = StartUpFailure(*failure, root, setupPath, help);
         if (setup && failure->Kind() == ErrorKind::NoHeader) ExplainMissingHeader(stop, *setup);
         report.findings.push_back(stop);
     }
-    if (forms::MediumRoot(root) != root) {
+    if (!search.setupFile.empty() && search.root != root) {
         findings.push_back({Severity::Warning, root, 0,
                             "the folder holds no autorun.inf, so the menu reads " + setupPath,
                             PutSetupAdvice});

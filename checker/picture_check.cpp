@@ -88,7 +88,7 @@ void CheckEntries(forms::Pictures& pictures, const std::string& folder,
         const auto used = std::find_if(files.begin(), files.end(), [&](const forms::MediumPicture& file) {
             return file.name.file == picture->first.file && file.density == picture->second;
         });
-        if (used == files.end() || used->path == forms::ResolvePath(path)) continue;
+        if (used == files.end() || used->path == path) continue;
         findings.push_back({Severity::Warning, path, 0,
                             used->path.empty() ? "the menu does not use it: it is no regular file"
                                                : "the menu does not use it, but " + FileName(used->path),

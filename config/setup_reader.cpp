@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "config/medium_limits.h"
 #include "platform/paths.h"
 #include "platform/runtime_error.h"
 #include "platform/text_encoding.h"
@@ -38,12 +39,13 @@ struct SetupFile {
     // key, without the closing one.
     std::string Value(int line, const std::string& kind, const std::string& expected) {
         const std::string text = Read(line, expected);
-        const long shortest = ValueKeyLength + 1;
-        if (static_cast<long>(text.size()) < shortest)
+        const std::size_t length = slot.LineLength(text);
+        const std::size_t shortest = ValueKeyLength + 1;
+        if (length < shortest)
             Fail(line, ErrorKind::ShortLine,
                  "a " + kind + " line needs at least " + std::to_string(shortest) + " characters, found " +
                      Quoted(text));
-        return slot.Decode(forms::Mid(text, ValueKeyLength + 1, static_cast<long>(text.size()) - shortest));
+        return slot.DecodedPart(text, ValueKeyLength + 1, length - shortest);
     }
 };
 
@@ -63,12 +65,36 @@ long ReadCount(SetupFile& file, int line) {
     return static_cast<long>(std::min(*number, 1e9));
 }
 
+// No folder from the current one up to the mount point holds autorun.inf:
+// the error names the one the mount point would hold, and where it looked.
+[[noreturn]] void NoSetupFile(const forms::MediumSearch& search) {
+    // The folders looked in, at most this many of them named.
+    const std::size_t named = 8;
+    std::string folders;
+    for (std::size_t i = 0; i < search.searched.size(); ++i) {
+        if (i == named - 1 && search.searched.size() > named) {
+            folders += ", " + std::to_string(search.searched.size() - named) + " more, and ";
+            i = search.searched.size() - 1;
+        } else if (i > 0) {
+            folders += ", ";
+        }
+        folders += forms::Bounded(search.searched[i]);
+    }
+    throw forms::RuntimeError::At(forms::Joined(search.root, "autorun.inf"), 0,
+                                  "no file autorun.inf (in any letter case) in the current folder or in a folder "
+                                  "above it up to the mount point; looked in " +
+                                      folders,
+                                  ErrorKind::NoSetup);
+}
+
 } // namespace
 
 void ReadSetup(MainModule& m) {
-    const std::string prefix = forms::DrivePrefix(m.Runtime.CurrentDirectory());
+    const forms::MediumSearch search = forms::FindMediumRoot(m.Runtime.CurrentDirectory());
+    if (search.setupFile.empty()) NoSetupFile(search);
+    const std::string prefix = search.Prefix();
     forms::FileSlot& slot = m.Runtime.Files();
-    slot.Open(prefix + "autorun.inf");
+    slot.Open(search.setupFile, SetupFileLimits);
     SetupFile file{slot, {}};
     const SectionLines section{FindHeader(file)};
 
@@ -90,6 +116,10 @@ void ReadSetup(MainModule& m) {
         if (!number)
             file.Fail(section.Step(), ErrorKind::BadLiftStep,
                       "the lift step " + file.Quoted(step) + " is not a number");
+        if (std::fabs(*number) > LiftStepLimit)
+            file.Fail(section.Step(), ErrorKind::BadLiftStep,
+                      "the lift step " + file.Quoted(step) + " is beyond the limit of " +
+                          std::to_string(LiftStepLimit) + " twips up or down");
         m.LiftStep = *number;
     } else {
         m.LiftMode = false;

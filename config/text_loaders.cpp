@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/medium_limits.h"
 #include "platform/paths.h"
+#include "platform/runtime_error.h"
+#include "platform/text_encoding.h"
 
 namespace pellomire {
 
 namespace {
 
 // The whole file, decoded with its own encoding.
-std::string ReadWholeFile(forms::FileSlot& slot, const std::string& path) {
-    slot.Open(path);
+std::string ReadWholeFile(forms::FileSlot& slot, const std::string& path, const forms::FileLimits& limits) {
+    slot.Open(path, limits);
     const std::string text = slot.Decode(slot.Input(slot.Length()));
     slot.Close();
     return text;
@@ -23,12 +26,19 @@ void LoadInfoText(MainModule& m, const std::string& FileName) {
     // The name may lead into a folder below the program's directory, never out of it.
     const auto path = forms::ResolveBelow(m.Runtime.ProgramDirectory(), FileName);
     if (!path || !forms::IsRegularFile(*path)) return;
-    m.MainForm("InfoText").SetText(ReadWholeFile(m.Runtime.Files(), *path));
+    m.MainForm("InfoText").SetText(ReadWholeFile(m.Runtime.Files(), *path, InfoTextLimits));
 }
 
 void LoadHelp(MainModule& m) {
-    m.MainForm("HelpLabel").SetCaption(
-        ReadWholeFile(m.Runtime.Files(), forms::Joined(m.Runtime.ProgramDirectory(), "Help.dat")));
+    const std::string& folder = m.Runtime.ProgramDirectory();
+    const auto path = forms::ResolveBelow(folder, HelpFileName);
+    if (!path) {
+        throw forms::RuntimeError::At(forms::Joined(folder, HelpFileName), 0,
+                                      "the file leads out of the program's folder " + forms::Bounded(folder) +
+                                          ", where it must lie",
+                                      forms::ErrorKind::Outside);
+    }
+    m.MainForm("HelpLabel").SetCaption(ReadWholeFile(m.Runtime.Files(), *path, HelpTextLimits));
     SetUpHelpScroll(m);
 }
 
@@ -45,7 +55,7 @@ void SetUpHelpScroll(MainModule& m) {
     // A text so long that its overhang needs more than 32767 units of 105 twips
     // scrolls in the smallest whole unit that fits, rather than overflowing.
     const double overhang = static_cast<double>(label.Height()) - frame.Height();
-    m.HelpScrollUnit = static_cast<std::int16_t>(std::max<double>(m.HelpScrollUnit, std::ceil(overhang / 32767.0)));
+    m.HelpScrollUnit = forms::ToInteger16(std::max<double>(m.HelpScrollUnit, std::ceil(overhang / 32767.0)));
     const float unit = m.HelpScrollUnit;
     bar.SetMax(label.Height() / unit - frame.Height() / unit);
     // The runtime keeps a large change of at least 1 for a text that is only a

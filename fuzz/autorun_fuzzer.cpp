@@ -4,6 +4,7 @@
 // it as the real program does, with quiet services.
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,9 +23,14 @@
 #include "fuzz/medium_input.h"
 #include "fuzz/start_up_check.h"
 #include "platform/application.h"
+#include "platform/form.h"
+#include "platform/pointer.h"
+#include "platform/process_starter.h"
 #include "platform/quiet_services.h"
 #include "platform/runtime_error.h"
 #include "platform/text_encoding.h"
+#include "platform/twips.h"
+#include "platform/window_picture.h"
 
 namespace pellomire_fuzz {
 
@@ -37,32 +43,64 @@ namespace {
     std::abort();
 }
 
+// The folder that every input is written to, and one beside it for the files
+// that the medium's links lead out to; both removed when the process ends.
+std::string mediumFolder;
+std::string outsideFolder;
+
 // Start-up starts no program and asks for no shut-down: a request is a finding.
+// After start-up a click on a title plans its start as the real start service
+// does, and fails before anything runs, so that the menu shows its box; the
+// command is kept, to see which title the click met.
 struct StartIsAFinding : forms::NoProcesses {
-    double Shell(const std::string& commandLine, std::size_t, int) override {
-        Finding("start-up tried to start a program", commandLine);
+    double Shell(const std::string& commandLine, std::size_t prefixLength, int) override {
+        if (startingUp) Finding("start-up tried to start a program", commandLine);
+        started.push_back(commandLine);
+        forms::PlanStart(commandLine, prefixLength, mediumFolder);
+        throw forms::StartFailure(commandLine, "the fuzz target starts no program");
     }
+    bool startingUp = true;
+    std::vector<std::string> started;
 };
 struct ShutDownIsAFinding : forms::NoPower {
     bool ExitWindowsEx(std::int32_t, std::int32_t) override { Finding("start-up asked to shut down"); }
 };
+// Keeps the message boxes' texts.
+struct KeptBoxes : forms::QuietMessageBoxes {
+    void ShowError(const std::string& text) override { texts.push_back(text); }
+    void ShowInformation(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
 
-// The folder that every input is written to, removed when the process ends.
-std::string mediumFolder;
+const char* const MediumFiles[] = {"autorun.inf", "Info.txt", "Help.dat"};
+
+// Removes a file of the medium, whatever it is (a folder of an earlier input too).
+void RemoveFile(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode)) rmdir(path.c_str());
+    else unlink(path.c_str());
+}
 
 void RemoveMedium() {
     if (mediumFolder.empty()) return;
-    for (const char* name : {"autorun.inf", "Info.txt", "Help.dat"}) unlink((mediumFolder + "/" + name).c_str());
-    rmdir(mediumFolder.c_str());
+    for (const std::string& folder : {mediumFolder, outsideFolder}) {
+        for (const char* name : MediumFiles) RemoveFile(folder + "/" + name);
+        RemoveFile(folder + "/inside-target");
+        rmdir(folder.c_str());
+    }
 }
 
-std::string MakeMediumFolder() {
+// The first report of a run that ended, for a finding.
+std::string FirstLine(const forms::KeptErrors& errors) { return errors.lines.empty() ? "" : errors.lines.front(); }
+
+std::string MakeFolder(const char* purpose) {
     // A memory file system where there is one: one input is three small writes.
     std::vector<std::string> bases = {"/dev/shm"};
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) bases.emplace_back(tmp);
     bases.emplace_back("/tmp");
     for (const std::string& base : bases) {
-        std::string pattern = base + "/pellomire-fuzz-XXXXXX";
+        std::string pattern = base + "/pellomire-fuzz-" + purpose + "-XXXXXX";
         if (!mkdtemp(pattern.data())) continue;
         char resolved[PATH_MAX];
         if (!realpath(pattern.c_str(), resolved)) {
@@ -71,11 +109,10 @@ std::string MakeMediumFolder() {
         }
         return resolved;
     }
-    Finding("cannot make a folder for the medium", std::strerror(errno));
+    Finding(std::string("cannot make a folder for the ") + purpose, std::strerror(errno));
 }
 
-void WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = mediumFolder + "/" + name;
+void WriteBytes(const std::string& path, const std::string& bytes) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Finding("cannot write " + path, std::strerror(errno));
     for (std::size_t at = 0; at < bytes.size();) {
@@ -87,11 +124,51 @@ void WriteFile(const std::string& name, const std::string& bytes) {
     close(fd);
 }
 
+void MakeLink(const std::string& target, const std::string& path) {
+    if (symlink(target.c_str(), path.c_str()) != 0) Finding("cannot make the link " + path, std::strerror(errno));
+}
+
+// Writes one file of the medium in its shape.
+void WriteFile(const std::string& name, const FileInput& file) {
+    const std::string path = mediumFolder + "/" + name;
+    RemoveFile(path);
+    switch (file.shape) {
+    case Shape::Regular: WriteBytes(path, file.bytes); break;
+    case Shape::Pipe:
+        if (mkfifo(path.c_str(), 0644) != 0) Finding("cannot make the pipe " + path, std::strerror(errno));
+        break;
+    case Shape::Device: MakeLink("/dev/zero", path); break;
+    case Shape::Folder:
+        if (mkdir(path.c_str(), 0755) != 0) Finding("cannot make the folder " + path, std::strerror(errno));
+        break;
+    case Shape::Outside:
+        WriteBytes(outsideFolder + "/" + name, file.bytes);
+        MakeLink(outsideFolder + "/" + name, path);
+        break;
+    case Shape::Inside:
+        WriteBytes(mediumFolder + "/inside-target", file.bytes);
+        MakeLink("inside-target", path);
+        break;
+    }
+}
+
 void WriteMedium(const MediumInput& input) {
     WriteFile("autorun.inf", input.autorun);
     if (input.info) WriteFile("Info.txt", *input.info);
-    else unlink((mediumFolder + "/Info.txt").c_str());
+    else RemoveFile(mediumFolder + "/Info.txt");
     WriteFile("Help.dat", input.help);
+}
+
+// A message that the menu shows or writes quotes a bounded part of what the
+// medium holds, without control characters, as valid UTF-8.
+void CheckMessage(const std::string& message, const char* where) {
+    if (forms::DecodeToUtf8(message, forms::Encoding::Utf8) != message)
+        Finding(std::string(where) + " is not valid UTF-8", message);
+    if (forms::EscapeControls(message) != message)
+        Finding(std::string(where) + " holds control characters", forms::EscapeControls(message));
+    if (forms::CharacterCount(message) > forms::MessageLength)
+        Finding(std::string(where) + " is longer than " + std::to_string(forms::MessageLength) + " characters",
+                forms::Bounded(message, 400));
 }
 
 // A clear error names the file of the medium that is wrong, then says what is
@@ -102,8 +179,72 @@ void CheckClearError(const forms::RuntimeError& error) {
     if (error.File().compare(0, folder.size(), folder) != 0 || error.File().size() == folder.size())
         Finding("the start-up error does not name a file of the medium", message);
     if (error.Text().empty()) Finding("the start-up error does not say what is wrong", message);
-    if (forms::DecodeToUtf8(message, forms::Encoding::Utf8) != message)
-        Finding("the start-up error is not valid UTF-8", message);
+    CheckMessage(message, "the start-up error");
+}
+
+// What a medium supplies in a shape other than a regular file is refused or
+// left alone: a start-up with such a help text, or with an information text
+// read from outside the medium, is a finding.
+void CheckShapes(const MediumInput& input, const pellomire::MainModule& m) {
+    if (input.help.shape != Shape::Regular && input.help.shape != Shape::Inside)
+        Finding("start-up read a help text that is no regular file on the medium");
+    const bool infoElsewhere = input.info && input.info->shape != Shape::Regular && input.info->shape != Shape::Inside;
+    if (infoElsewhere && !m.MainForm("InfoText").Text().empty())
+        Finding("the information text was read from a file that is no regular file on the medium",
+                forms::Bounded(m.MainForm("InfoText").Text()));
+}
+
+// The pixels a control covers.
+std::string PixelsOf(const forms::Control& c) {
+    return std::to_string(forms::PixelEdge(c.Left())) + "," + std::to_string(forms::PixelEdge(c.Top())) + " to " +
+           std::to_string(forms::PixelEdge(c.Left() + c.Width())) + "," +
+           std::to_string(forms::PixelEdge(c.Top() + c.Height()));
+}
+
+// Each title that the list shows at `value` of its scroll bar: the pointer
+// comes over it and goes away, and the title is back on its pixels; then a
+// click at its middle meets it and starts its command, and the menu goes on.
+void HoverAndClickTitles(pellomire::MenuRun& run, StartIsAFinding& processes, const forms::KeptErrors& errors) {
+    pellomire::MainModule& m = run.m;
+    forms::Form& f = m.MainForm;
+    const forms::Place away{1, 1};  // the window's corner, on none of the titles
+    for (long i = 0; i < m.ProgramCount; ++i) {
+        forms::Control& title = f("MainPrograms", static_cast<int>(i));
+        const forms::Place middle = forms::MiddleOf(title);
+        if (forms::ControlAt(f, middle) != &title) continue;  // scrolled out of view
+        const std::string before = PixelsOf(title);
+        const std::string which = "title " + std::to_string(i + 1);
+        forms::MovePointer(f, middle);
+        forms::MovePointer(f, away);
+        if (run.Ended()) Finding("the pointer over " + which + " ended the menu", FirstLine(errors));
+        if (PixelsOf(title) != before)
+            Finding(which + " is not back on its pixels after the pointer left it",
+                    "before " + before + ", after " + PixelsOf(title));
+        processes.started.clear();
+        forms::ClickPointer(f, middle);
+        if (run.Ended()) Finding("a click on " + which + " ended the menu", FirstLine(errors));
+        if (processes.started.size() != 1 || processes.started.front() != m.ProgramCommands[i])
+            Finding("a click at the middle of " + which + " did not start its command once",
+                    forms::Bounded(m.ProgramCommands[i]));
+    }
+}
+
+// Clicks every title of the list, at a number of positions of its scroll bar
+// from the top to the end; the boxes the clicks show are checked as messages.
+void ClickEveryTitle(pellomire::MenuRun& run, StartIsAFinding& processes, const KeptBoxes& boxes,
+                     const forms::KeptErrors& errors) {
+    if (run.m.ProgramCount == 0) return;
+    if (!forms::ShowUntilExposed(run.m.MainForm)) Finding("the window is not exposed");
+    if (run.Ended()) Finding("showing the window ended the menu", FirstLine(errors));
+    processes.startingUp = false;
+    forms::Control& bar = run.m.MainForm("ProgramsScroll");
+    const int positions = 24;
+    const double last = bar.Visible() ? bar.Max() : 0;
+    for (int p = 0; p <= positions && (p == 0 || last > 0); ++p) {
+        if (last > 0) bar.SetValue(std::round(last * p / positions));
+        HoverAndClickTitles(run, processes, errors);
+    }
+    for (const std::string& text : boxes.texts) CheckMessage(text, "a message box");
 }
 
 // After a start-up: a scroll bar that is shown goes to its end and back, as the
@@ -114,7 +255,7 @@ void ScrollToBothEnds(forms::Runtime& runtime, const forms::KeptErrors& errors, 
         bar.SetValue(value);
         if (runtime.Ended())
             Finding("scrolling " + bar.Name() + " to " + std::to_string(value) + " failed",
-                    errors.lines.empty() ? std::string() : errors.lines.front());
+                    FirstLine(errors));
     }
 }
 
@@ -130,18 +271,22 @@ void Prepare() {
     static char name[] = "autorun_fuzzer";
     static char* argv[] = {name, nullptr};
     application = new forms::Application(argc, argv, "Pellomire", pellomire::ProgramName);
-    mediumFolder = MakeMediumFolder();
+    mediumFolder = MakeFolder("medium");
+    outsideFolder = MakeFolder("outside");
     std::atexit(RemoveMedium);
 }
 
 Outcome RunInput(const std::string& bytes, std::string* message) {
     Prepare();
-    WriteMedium(SplitInput(bytes));
+    const MediumInput input = SplitInput(bytes);
+    WriteMedium(input);
 
     forms::QuietServices quiet;
+    KeptBoxes boxes;
     StartIsAFinding processes;
     ShutDownIsAFinding power;
-    pellomire::MenuRun run(quiet.ForRuntime(), {processes, power, quiet.windows}, mediumFolder, mediumFolder);
+    pellomire::MenuRun run({boxes, quiet.errors, quiet.exit}, {processes, power, quiet.windows}, mediumFolder,
+                           mediumFolder);
     try {
         pellomire::Form_Load(run.m);
     } catch (const forms::RuntimeError& error) {
@@ -152,8 +297,10 @@ Outcome RunInput(const std::string& bytes, std::string* message) {
         Finding("start-up failed with an exception that is not a RuntimeError", error.what());
     }
     if (run.Ended()) Finding("start-up ended the program without an error");
+    CheckShapes(input, run.m);
     ScrollToBothEnds(run.runtime, quiet.errors, run.m.MainForm("HelpScroll"));
     ScrollToBothEnds(run.runtime, quiet.errors, run.m.MainForm("ProgramsScroll"));
+    ClickEveryTitle(run, processes, boxes, quiet.errors);
     return Outcome::Started;
 }
 

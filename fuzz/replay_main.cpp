@@ -40,9 +40,9 @@ struct Input {
 
 Input MediumFolderInput(const fs::path& folder) {
     pellomire_fuzz::MediumInput medium;
-    medium.autorun = ReadBytes(folder / "autorun.inf");
-    if (fs::is_regular_file(folder / "Info.txt")) medium.info = ReadBytes(folder / "Info.txt");
-    if (fs::is_regular_file(folder / "Help.dat")) medium.help = ReadBytes(folder / "Help.dat");
+    medium.autorun.bytes = ReadBytes(folder / "autorun.inf");
+    if (fs::is_regular_file(folder / "Info.txt")) medium.info.emplace().bytes = ReadBytes(folder / "Info.txt");
+    if (fs::is_regular_file(folder / "Help.dat")) medium.help.bytes = ReadBytes(folder / "Help.dat");
     return {folder, pellomire_fuzz::JoinInput(medium), Outcome::Started};
 }
 

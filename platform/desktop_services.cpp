@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "text_encoding.h"
+
 namespace forms {
 
 namespace {
@@ -17,7 +19,9 @@ bool HasDisplay() {
 
 void Show(QMessageBox::Icon icon, const std::string& text) {
     if (!HasDisplay()) return;
-    QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromStdString(text), QMessageBox::Ok);
+    // A box of bounded size, whatever a message holds: its OK stays on the screen.
+    QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromStdString(Bounded(text, MessageLength)),
+                    QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -4,62 +4,78 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
+
 #include "runtime_error.h"
+#include "text_encoding.h"
 
 namespace forms {
 namespace {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Equal when the bytes agree after folding ASCII letters; other bytes, those of
-// UTF-8 sequences too, must match exactly.
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+// A name as it compares ignoring letter case: by Unicode case folding when it
+// is UTF-8, else its bytes with ASCII letters folded (so that two different
+// names that are not UTF-8 never fold to the same replacement characters).
+struct FoldedName {
+    explicit FoldedName(const std::string& name) : utf8(DetectEncoding(name) == Encoding::Utf8) {
+        if (utf8) {
+            folded = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded();
+        } else {
+            bytes = name;
+            for (char& c : bytes) c = FoldAscii(c);
+        }
     }
-    return true;
-}
+    bool operator==(const FoldedName& other) const {
+        return utf8 == other.utf8 && (utf8 ? folded == other.folded : bytes == other.bytes);
+    }
 
+    bool utf8;
+    QString folded;
+    std::string bytes;
+};
 
-// The entry of `directory` that matches `name` ignoring ASCII case; of several,
-// the one that sorts first by bytes, so the choice does not depend on the order
-// in which the file system lists them. Empty when none matches.
-std::string MatchIgnoringCase(const std::string& directory, const std::string& name) {
+// The entry of `directory` that matches `name` ignoring letter case and that
+// `wanted` accepts; of several, the one that sorts first by bytes, so the choice
+// does not depend on the order in which the file system lists them. Empty when
+// none matches.
+std::string MatchIgnoringCase(const std::string& directory, const std::string& name,
+                              const std::function<bool(const std::string&)>& wanted = {}) {
     DIR* dir = opendir(directory.c_str());
     if (!dir) return {};
+    const FoldedName folded(name);
     std::string best;
     while (const dirent* entry = readdir(dir)) {
         const std::string candidate = entry->d_name;
-        if (candidate == "." || candidate == "..") continue;
-        if (EqualIgnoringAsciiCase(candidate, name) && (best.empty() || candidate < best)) {
-            best = candidate;
-        }
+        if (candidate == "." || candidate == ".." || (!best.empty() && candidate >= best)) continue;
+        if (FoldedName(candidate) == folded && (!wanted || wanted(Joined(directory, candidate)))) best = candidate;
     }
     closedir(dir);
     return best;
 }
 
-bool HoldsAutorun(const std::string& directory) {
-    DIR* dir = opendir(directory.c_str());
-    if (!dir) return false;
-    bool found = false;
-    while (const dirent* entry = readdir(dir)) {
-        if (!EqualIgnoringAsciiCase(entry->d_name, "autorun.inf")) continue;
-        struct stat info {};
-        if (stat(Joined(directory, entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            found = true;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
+// Anything but a folder: a regular file, a pipe, a device, a link that leads
+// nowhere. Reading it later says what is wrong with it.
+bool IsNoFolder(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return false;
+    return stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
+}
+
+// The autorun.inf of `directory`, exactly so named first, else in any letter
+// case; empty when it holds none.
+std::string AutorunIn(const std::string& directory) {
+    const std::string exact = Joined(directory, "autorun.inf");
+    if (IsNoFolder(exact)) return exact;
+    const std::string match = MatchIgnoringCase(directory, "autorun.inf", IsNoFolder);
+    return match.empty() ? std::string() : Joined(directory, match);
 }
 
 std::string WithoutFinalSlashes(std::string path) {
@@ -114,23 +130,26 @@ std::string CurrentDirectory() {
     return WithoutFinalSlashes(buffer.data());
 }
 
-std::string MediumRoot(const std::string& directory) {
+MediumSearch FindMediumRoot(const std::string& directory) {
     // Going up a resolved path lexically walks the real folders above it.
+    MediumSearch search;
     std::string current = Canonical(directory);
     for (;;) {
-        if (current == "/" || HoldsAutorun(current)) return current;
+        search.searched.push_back(current);
+        search.root = current;
+        search.setupFile = AutorunIn(current);
+        if (current == "/" || !search.setupFile.empty()) return search;
         const std::string parent = ParentOf(current);
         struct stat here {}, above {};
-        if (stat(current.c_str(), &here) != 0 || stat(parent.c_str(), &above) != 0) return current;
-        if (here.st_dev != above.st_dev) return current;  // a mount point
+        if (stat(current.c_str(), &here) != 0 || stat(parent.c_str(), &above) != 0) return search;
+        if (here.st_dev != above.st_dev) return search;  // a mount point
         current = parent;
     }
 }
 
-std::string DrivePrefix(const std::string& directory) {
-    const std::string root = MediumRoot(directory);
-    return root == "/" ? root : root + "/";
-}
+std::string MediumRoot(const std::string& directory) { return FindMediumRoot(directory).root; }
+
+std::string DrivePrefix(const std::string& directory) { return FindMediumRoot(directory).Prefix(); }
 
 std::string ProgramDirectory(const std::string& argv0) {
     std::string executable = ReadLink("/proc/self/exe");
@@ -141,9 +160,12 @@ std::string ProgramDirectory(const std::string& argv0) {
     return ParentOf(WithoutFinalSlashes(executable));
 }
 
-std::string ResolvePath(const std::string& path) {
-    const std::vector<std::string> parts = SplitAtSlashes(WithSlashes(path));
-    std::string result;
+std::string ResolveName(const std::string& base, const std::string& name) {
+    const std::vector<std::string> parts = SplitAtSlashes(WithSlashes(name));
+    // `result` is the folder so far, with its final "/"; empty for the first part
+    // of a name without a base, which the system resolves against the current
+    // directory, so the result stays relative.
+    std::string result = base.empty() || base.back() == '/' ? base : base + "/";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) result += '/';
         const std::string& part = parts[i];
@@ -152,9 +174,6 @@ std::string ResolvePath(const std::string& path) {
             result += part;
             continue;
         }
-        // `result` is the folder so far, with its final "/"; empty for the first
-        // part of a relative path, which the system resolves against the current
-        // directory, so the result stays relative.
         struct stat info {};
         if (lstat((result + part).c_str(), &info) == 0) {
             result += part;
@@ -166,9 +185,15 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
+std::string RelativeName(const std::string& name) {
+    std::string relative = WithSlashes(name);
+    relative.erase(0, relative.find_first_not_of('/'));
+    return relative;
+}
+
 std::optional<std::string> ResolveBelow(const std::string& base, const std::string& name) {
-    const std::string relative = WithSlashes(name);
-    if (relative.empty() || relative[0] == '/') return std::nullopt;
+    const std::string relative = RelativeName(name);
+    if (relative.empty()) return std::nullopt;
     int depth = 0;
     for (const std::string& part : SplitAtSlashes(relative)) {
         if (part.empty() || part == ".") continue;
@@ -178,12 +203,21 @@ std::optional<std::string> ResolveBelow(const std::string& base, const std::stri
             ++depth;
         }
     }
-    return ResolvePath(Joined(base, relative));
+    const std::string path = ResolveName(base, relative);
+    // Where links lead: a name that does not exist leads nowhere, and names no file.
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    const std::string target = real;
+    std::free(real);
+    const std::string folder = Canonical(base);
+    const std::string inside = folder == "/" ? folder : folder + "/";
+    if (target.rfind(inside, 0) != 0) return std::nullopt;
+    return path;
 }
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
-    return stat(ResolvePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string ReadLink(const std::string& link) {

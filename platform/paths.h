@@ -4,16 +4,29 @@
 // media written for case-insensitive systems expect.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace forms {
 
 // The process's current directory, without a final "/" (except for "/" itself).
 std::string CurrentDirectory();
 
-// The root of the medium that holds `directory`: going up from it, the first
-// directory that holds a file named autorun.inf in any letter case, never higher
-// than the mount point of the file system that holds `directory`; the mount point
-// when none does.
+// Where the root of the medium that holds a directory was looked for, and found.
+struct MediumSearch {
+    std::string root;                   // the root; the mount point when no folder holds autorun.inf
+    std::string setupFile;              // the root's autorun.inf as its folder spells it; empty when none
+    std::vector<std::string> searched;  // the folders looked in, from the directory up
+
+    // The root followed by one "/" ("/" when the root is "/").
+    std::string Prefix() const { return root == "/" ? root : root + "/"; }
+};
+
+// Going up from `directory`, the first directory that holds a file (not a
+// folder) named autorun.inf in any letter case, never higher than the mount
+// point of the file system that holds `directory`.
+MediumSearch FindMediumRoot(const std::string& directory);
+
+// The root of the medium that holds `directory` (FindMediumRoot's root).
 std::string MediumRoot(const std::string& directory);
 
 // The root followed by one "/" ("/" when the root is "/").
@@ -23,14 +36,23 @@ std::string DrivePrefix(const std::string& directory);
 // `argv0` names the program when it was started through the dynamic loader.
 std::string ProgramDirectory(const std::string& argv0);
 
-// Resolves a path part by part: each part exactly when it exists, otherwise the
-// first entry of that directory whose name matches ignoring ASCII letter case.
-// Backslashes are folder separators. A part that matches nothing is kept as it is,
-// so the result names the file that does not exist.
-std::string ResolvePath(const std::string& path);
+// Resolves `name`, a name from the configuration, in the folder `base`, which
+// is used as it is (empty: the current directory, and the result stays
+// relative). Backslashes in the name are folder separators; each of its parts
+// is taken exactly when it exists, otherwise the entry of its folder whose name
+// matches by Unicode case folding (ASCII letters only where a name is not
+// UTF-8). A part that matches nothing is kept as it is, so the result names the
+// file that does not exist.
+std::string ResolveName(const std::string& base, const std::string& name);
 
-// Resolves `name` below `base`: nullopt when the name is absolute, climbs above
-// `base` with "..", or is empty. Otherwise ResolvePath(base + "/" + name).
+// A name from the configuration as it lies below a folder: backslashes as
+// slashes, without leading separators.
+std::string RelativeName(const std::string& name);
+
+// Resolves `name` below `base` as ResolveName does, and keeps it there: leading
+// separators of the name name `base` itself (\Info.txt is the file in it).
+// nullopt when the name is empty, climbs above `base` with "..", or leads out
+// of it once symbolic links are followed.
 std::optional<std::string> ResolveBelow(const std::string& base, const std::string& name);
 
 // `directory`, one "/" and `name` ("/" itself is not doubled).
@@ -39,7 +61,8 @@ std::string Joined(const std::string& directory, const std::string& name);
 // Backslashes, folder separators in names from the configuration, as "/".
 std::string WithSlashes(std::string path);
 
-// Whether a regular file (not a folder) exists at the resolved path.
+// Whether a regular file (not a folder, a pipe or a device) exists at `path`,
+// after links are followed.
 bool IsRegularFile(const std::string& path);
 
 // The target of a symbolic link; empty when it is none or cannot be read.

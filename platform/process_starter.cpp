@@ -16,6 +16,7 @@
 
 #include "paths.h"
 #include "runtime_error.h"
+#include "text_encoding.h"
 
 namespace forms {
 namespace {
@@ -55,47 +56,75 @@ std::string ReadAt(int fd, off_t offset, std::size_t size) {
     return bytes;
 }
 
-// The program interpreter (PT_INTERP) named in the program headers of an ELF file
-// of this machine's byte order; empty when it names none or cannot be read.
+// What the header of an ELF file says about the machine it is for and the
+// dynamic loader it names.
+struct ElfFile {
+    bool readable = false;      // of this machine's byte order, with headers that could be read
+    unsigned char elfClass = 0; // ELFCLASS32 or ELFCLASS64
+    unsigned machine = 0;       // e_machine
+    std::string interpreter;    // PT_INTERP; empty when it names none
+
+    bool SameMachineAs(const ElfFile& other) const {
+        return readable && other.readable && elfClass == other.elfClass && machine == other.machine;
+    }
+};
+
+// The machine and the program interpreter (PT_INTERP) of an ELF file of this
+// machine's byte order, as far as its headers can be read.
 template <typename Ehdr, typename Phdr>
-std::string ElfInterpreterOf(int fd) {
+void ReadElfHeaders(int fd, ElfFile& file) {
     const std::string header = ReadAt(fd, 0, sizeof(Ehdr));
-    if (header.size() < sizeof(Ehdr)) return {};
+    if (header.size() < sizeof(Ehdr)) return;
     Ehdr ehdr;
     std::memcpy(&ehdr, header.data(), sizeof ehdr);
-    if (ehdr.e_phentsize != sizeof(Phdr)) return {};
+    if (ehdr.e_phentsize != sizeof(Phdr)) return;
+    file.machine = ehdr.e_machine;
+    file.readable = true;
     for (unsigned i = 0; i < ehdr.e_phnum; ++i) {
         const std::string entry = ReadAt(fd, static_cast<off_t>(ehdr.e_phoff + i * sizeof(Phdr)), sizeof(Phdr));
-        if (entry.size() < sizeof(Phdr)) return {};
+        if (entry.size() < sizeof(Phdr)) return;
         Phdr phdr;
         std::memcpy(&phdr, entry.data(), sizeof phdr);
         if (phdr.p_type != PT_INTERP) continue;
-        if (phdr.p_filesz == 0 || phdr.p_filesz > 4096) return {};
+        if (phdr.p_filesz == 0 || phdr.p_filesz > 4096) return;
         std::string name = ReadAt(fd, static_cast<off_t>(phdr.p_offset), phdr.p_filesz);
         const std::size_t end = name.find('\0');
         if (end != std::string::npos) name.resize(end);
-        return name;
+        file.interpreter = name;
+        return;
     }
-    return {};
 }
 
-std::string ElfInterpreter(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
+ElfFile ReadElf(const std::string& path) {
+    ElfFile file;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return file;
     const std::string ident = ReadAt(fd, 0, EI_NIDENT);
-    std::string interpreter;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     const unsigned char ownByteOrder = ELFDATA2LSB;
 #else
     const unsigned char ownByteOrder = ELFDATA2MSB;
 #endif
-    if (ident.size() == EI_NIDENT && ident.compare(0, SELFMAG, ELFMAG) == 0 &&
-        static_cast<unsigned char>(ident[EI_DATA]) == ownByteOrder) {
-        if (ident[EI_CLASS] == ELFCLASS64) interpreter = ElfInterpreterOf<Elf64_Ehdr, Elf64_Phdr>(fd);
-        if (ident[EI_CLASS] == ELFCLASS32) interpreter = ElfInterpreterOf<Elf32_Ehdr, Elf32_Phdr>(fd);
+    const bool elf = ident.compare(0, SELFMAG, ELFMAG) == 0;
+    if (ident.size() == EI_NIDENT && elf && static_cast<unsigned char>(ident[EI_DATA]) == ownByteOrder) {
+        file.elfClass = static_cast<unsigned char>(ident[EI_CLASS]);
+        if (file.elfClass == ELFCLASS64) ReadElfHeaders<Elf64_Ehdr, Elf64_Phdr>(fd, file);
+        if (file.elfClass == ELFCLASS32) ReadElfHeaders<Elf32_Ehdr, Elf32_Phdr>(fd, file);
     }
     close(fd);
-    return interpreter;
+    return file;
+}
+
+std::string ElfInterpreter(const std::string& path) { return ReadElf(path).interpreter; }
+
+// Whether the system runs `program` when it is executed itself: one for this
+// machine, or for the 32-bit machine that the kernel also runs.
+bool KernelRuns(const ElfFile& program) {
+    const ElfFile own = ReadElf("/proc/self/exe");
+    if (program.SameMachineAs(own)) return true;
+    if (!program.readable || !own.readable || program.elfClass != ELFCLASS32) return false;
+    return (own.machine == EM_X86_64 && program.machine == EM_386) ||
+           (own.machine == EM_AARCH64 && program.machine == EM_ARM);
 }
 
 // The dynamic loader for an ELF program: the one it names itself, as exec would
@@ -209,71 +238,123 @@ std::vector<std::string> SplitCommandLine(const std::string& text) {
     return words;
 }
 
-StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
+namespace {
+
+// The file in a message: bounded, as everything a medium supplies.
+std::string Named(const std::string& file) { return Bounded(file); }
+
+// An ELF program that the system cannot run, through exec or its dynamic
+// loader, fails here, with the reason, rather than in the loader of the
+// started process, where nobody sees it.
+void CheckElf(const std::string& commandLine, const std::string& file, const ElfFile& program, bool direct) {
+    const std::string name = Named(file);
+    if (direct ? !KernelRuns(program) : !program.SameMachineAs(ReadElf("/proc/self/exe"))) {
+        const std::string machine =
+            program.readable ? " (ELF machine " + std::to_string(program.machine) + ")" : " (of another byte order)";
+        Fail(commandLine, name + ": a program for another kind of computer" + machine, ErrorKind::NotRunnable);
+    }
+    if (direct) {
+        if (!program.interpreter.empty() && !IsExecutableFile(program.interpreter))
+            Fail(commandLine, name + ": its dynamic loader " + Named(program.interpreter) +
+                                  " is missing: a program for another system",
+                 ErrorKind::NotRunnable);
+        return;
+    }
+    if (program.interpreter.empty())
+        Fail(commandLine, name + ": a program that names no dynamic loader (built statically) and has no execute "
+                                 "bits, which only execute bits can start",
+             ErrorKind::NotRunnable);
+}
+
+// The interpreter of a script, as the kernel will look for it: a relative one
+// from the current directory of the program that is started.
+void CheckInterpreter(const std::string& commandLine, const std::string& file, const InterpreterLine& line,
+                      const std::string& currentDirectory) {
+    const std::string name = Named(file);
+    if (line.interpreter.empty())
+        Fail(commandLine, name + ": no interpreter is named after #!", ErrorKind::NoInterpreter);
+    const std::string interpreter =
+        line.interpreter[0] == '/' ? line.interpreter : Joined(currentDirectory, line.interpreter);
+    struct stat interpreterInfo {};
+    if (stat(interpreter.c_str(), &interpreterInfo) != 0) {
+        Fail(commandLine, name + ": its interpreter " + Named(line.interpreter) + " does not exist",
+             ErrorKind::BadInterpreter);
+    }
+    if (!IsExecutableFile(interpreter)) {
+        Fail(commandLine, name + ": its interpreter " + Named(line.interpreter) + " is not an executable file",
+             ErrorKind::BadInterpreter);
+    }
+}
+
+} // namespace
+
+StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength, const std::string& currentDirectory) {
     const std::size_t split = std::min(prefixLength, commandLine.size());
     std::vector<std::string> words = SplitCommandLine(commandLine.substr(split));
     StartPlan plan;
-    // The first word of the value joins the prefix; with no word the command names
-    // the prefix itself, the root folder.
-    plan.commandFile = ResolvePath(commandLine.substr(0, split) + (words.empty() ? std::string() : words[0]));
+    // The first word of the value joins the prefix, which is used as it is; with
+    // no word the command names the prefix itself, the root folder.
+    plan.commandFile = ResolveName(commandLine.substr(0, split), words.empty() ? std::string() : words[0]);
     const std::vector<std::string> commandArguments(words.empty() ? words.end() : words.begin() + 1, words.end());
     const std::string& file = plan.commandFile;
     if (file.empty()) Fail(commandLine, "no program is named");
+    const std::string name = Named(file);
 
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) Fail(commandLine, file + ": no such file", ErrorKind::Missing);
-        if (errno == EACCES) Fail(commandLine, file + ": permission denied", ErrorKind::Unreadable);
-        Fail(commandLine, file + ": " + std::strerror(errno));
+        if (errno == ENOENT || errno == ENOTDIR) Fail(commandLine, name + ": no such file", ErrorKind::Missing);
+        if (errno == EACCES) Fail(commandLine, name + ": permission denied", ErrorKind::Unreadable);
+        Fail(commandLine, name + ": " + std::strerror(errno));
     }
-    if (S_ISDIR(info.st_mode)) Fail(commandLine, file + ": is a folder", ErrorKind::Folder);
+    if (S_ISDIR(info.st_mode)) Fail(commandLine, name + ": is a folder", ErrorKind::Folder);
+    if (!S_ISREG(info.st_mode)) Fail(commandLine, name + ": is no regular file", ErrorKind::NotRunnable);
+    if (info.st_size == 0) Fail(commandLine, name + ": the file is empty", ErrorKind::NotRunnable);
     const std::string runnable = AsFile(file);
+    const std::string cwd = currentDirectory.empty() ? CurrentDirectory() : currentDirectory;
 
-    if (S_ISREG(info.st_mode) && access(file.c_str(), X_OK) == 0) {
+    // How the file begins decides what runs it. A file that may be executed but
+    // not read is left to exec.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool executable = access(file.c_str(), X_OK) == 0;
+    if (fd < 0 && !executable) {
+        if (errno == EACCES) Fail(commandLine, name + ": permission denied", ErrorKind::Unreadable);
+        Fail(commandLine, name + ": " + std::strerror(errno));
+    }
+    const std::string header = fd < 0 ? std::string() : ReadAt(fd, 0, kHeaderSize);
+    if (fd >= 0) close(fd);
+    const bool script = header.compare(0, 2, "#!") == 0;
+    const bool elf = header.compare(0, SELFMAG, ELFMAG) == 0;
+    if (script) CheckInterpreter(commandLine, file, ParseInterpreterLine(header), cwd);
+    if (elf) CheckElf(commandLine, file, ReadElf(file), executable);
+
+    if (executable) {
+        if (fd >= 0 && !script && !elf)
+            Fail(commandLine, name + ": neither a program of this system nor a script: " + std::strerror(ENOEXEC),
+                 ErrorKind::NotRunnable);
         plan.via = StartPlan::Via::Direct;
         plan.program = runnable;
         plan.arguments = commandArguments;
         return plan;
     }
 
-    // Not executable for us (media are often mounted without execute bits): what
-    // runs it depends on how the file begins.
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EACCES) Fail(commandLine, file + ": permission denied", ErrorKind::Unreadable);
-        Fail(commandLine, file + ": " + std::strerror(errno));
-    }
-    const std::string header = ReadAt(fd, 0, kHeaderSize);
-    close(fd);
-
-    if (header.compare(0, 2, "#!") == 0) {
+    // Not executable for us (media are often mounted without execute bits).
+    if (script) {
         const InterpreterLine line = ParseInterpreterLine(header);
-        if (line.interpreter.empty())
-            Fail(commandLine, file + ": no interpreter is named after #!", ErrorKind::NoInterpreter);
-        struct stat interpreterInfo {};
-        if (stat(line.interpreter.c_str(), &interpreterInfo) != 0) {
-            Fail(commandLine, file + ": its interpreter " + line.interpreter + " does not exist",
-                 ErrorKind::BadInterpreter);
-        }
-        if (!IsExecutableFile(line.interpreter)) {
-            Fail(commandLine, file + ": its interpreter " + line.interpreter + " is not an executable file",
-                 ErrorKind::BadInterpreter);
-        }
         plan.via = StartPlan::Via::Interpreter;
-        plan.program = line.interpreter;
+        plan.program = AsFile(line.interpreter);
         if (!line.argument.empty()) plan.arguments.push_back(line.argument);
         plan.arguments.push_back(runnable);
-    } else if (header.compare(0, SELFMAG, ELFMAG) == 0) {
+    } else if (elf) {
         plan.via = StartPlan::Via::DynamicLoader;
         plan.program = DynamicLoaderFor(file);
-        if (plan.program.empty()) Fail(commandLine, file + ": no dynamic loader to run it");
+        if (plan.program.empty()) Fail(commandLine, name + ": no dynamic loader to run it");
         plan.arguments.push_back(runnable);
     } else {
         // A document: the desktop's default application opens it. The command's
         // arguments are meant for a program, not for the opener, and are dropped.
         plan.via = StartPlan::Via::DesktopOpen;
         plan.program = FindOnPath("xdg-open");
-        if (plan.program.empty()) Fail(commandLine, file + ": no application to open it", ErrorKind::NoOpener);
+        if (plan.program.empty()) Fail(commandLine, name + ": no application to open it", ErrorKind::NoOpener);
         plan.arguments.push_back(runnable);
         return plan;
     }
@@ -282,7 +363,7 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength) {
 }
 
 RuntimeError StartFailure(const std::string& commandLine, const std::string& reason, ErrorKind kind) {
-    return RuntimeError("cannot start \"" + commandLine + "\": " + reason, kind);
+    return RuntimeError("cannot start " + Quoted(commandLine) + ": " + reason, kind);
 }
 
 double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t prefixLength, int /*windowStyle*/) {
@@ -298,7 +379,7 @@ double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t p
     // inherited. startDetached leaves no child of ours behind.
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
-        Fail(commandLine, plan.program + ": " + process.errorString().toStdString());
+        Fail(commandLine, Named(plan.program) + ": " + process.errorString().toStdString());
     }
     return static_cast<double>(pid);
 }

@@ -25,15 +25,18 @@ struct StartPlan {
 std::vector<std::string> SplitCommandLine(const std::string& text);
 
 // Works out how to start `commandLine`, of which the first `prefixLength` bytes
-// are the prefix that belongs whole to the program path. Backslashes in the
-// program part are folder separators; each part is resolved exactly, else
-// ignoring letter case. Throws RuntimeError naming the command and the reason
-// when it cannot be started (no such file, a folder, no permission, no
-// interpreter, no application to open it).
-StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength);
+// are the prefix that belongs whole to the program path, used as it is.
+// Backslashes in the program part are folder separators; each part is resolved
+// exactly, else ignoring letter case. Throws RuntimeError naming the command
+// and the reason when it cannot be started (no such file, a folder, an empty
+// file, no permission, no interpreter, a program for another system, no
+// application to open it). A script's relative interpreter is looked for in
+// `currentDirectory`, the one the program will start in (empty: the process's).
+StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength,
+                    const std::string& currentDirectory = {});
 
 // The error of a command line that cannot be started:
-// cannot start "COMMAND LINE": reason.
+// cannot start "COMMAND LINE": reason, with a bounded part of a long command.
 RuntimeError StartFailure(const std::string& commandLine, const std::string& reason,
                           ErrorKind kind = ErrorKind::StartFailed);
 

@@ -1,5 +1,7 @@
 #include "runtime_error.h"
 
+#include "text_encoding.h"
+
 namespace forms {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 std::string Described(const std::string& file, int line, const std::string& text) {
     std::string where = file;
     if (line > 0) where += (where.empty() ? "line " : ", line ") + std::to_string(line);
-    return where.empty() ? text : where + ": " + text;
+    return EscapeControls(where.empty() ? text : where + ": " + text);
 }
 
 } // namespace

@@ -86,12 +86,45 @@ constexpr char16_t kWindows1252High[32] = {
 } // namespace
 
 Encoding DetectEncoding(const std::string& bytes) {
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0) return Encoding::Utf16LittleEndian;
+    if (bytes.compare(0, 2, "\xFE\xFF") == 0) return Encoding::Utf16BigEndian;
     for (std::size_t at = 0; at < bytes.size();) {
         const Sequence sequence = ReadSequence(bytes, at);
         if (sequence.kind != Sequence::Valid) return Encoding::Windows1252;
         at += sequence.length;
     }
     return Encoding::Utf8;
+}
+
+bool CountsCharacters(Encoding encoding) {
+    return encoding == Encoding::Utf16LittleEndian || encoding == Encoding::Utf16BigEndian;
+}
+
+std::string HeldText(const std::string& bytes, Encoding encoding) {
+    if (!CountsCharacters(encoding)) return bytes;
+    const bool big = encoding == Encoding::Utf16BigEndian;
+    const auto unit = [&](std::size_t at) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+        return big ? (first << 8) | second : (second << 8) | first;
+    };
+    constexpr char32_t replacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t at = 2;  // after the byte-order mark
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char32_t c = unit(at);
+        if (c >= 0xD800 && c <= 0xDBFF && at + 3 < bytes.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                at += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? replacement : c);
+    }
+    if (at < bytes.size()) AppendUtf8(out, replacement);  // an odd final byte
+    return out;
 }
 
 std::string DecodeToUtf8(const std::string& bytes, Encoding encoding) {
@@ -133,21 +166,60 @@ bool IsPrintableText(const std::string& utf8) {
     return true;
 }
 
+std::size_t CharacterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++count) {
+        const Sequence sequence = ReadSequence(utf8, at);
+        at += sequence.kind == Sequence::Valid ? sequence.length : 1;
+    }
+    return count;
+}
+
+std::string CharacterPart(const std::string& utf8, std::size_t start, std::size_t length) {
+    std::size_t at = 0, begin = utf8.size();
+    for (std::size_t character = 1; at < utf8.size(); ++character) {
+        if (character == start) begin = at;
+        if (character == start + length) return utf8.substr(begin, at - begin);
+        const Sequence sequence = ReadSequence(utf8, at);
+        at += sequence.kind == Sequence::Valid ? sequence.length : 1;
+    }
+    return begin < utf8.size() ? utf8.substr(begin) : std::string();
+}
+
 std::string EscapeControls(const std::string& text) {
     std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            escaped += hex;
-        } else {
-            escaped += c;
+    escaped.reserve(text.size());
+    const auto escape = [&escaped](unsigned value) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", value);
+        escaped += hex;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const Sequence sequence = ReadSequence(text, at);
+        if (sequence.kind != Sequence::Valid) {
+            escape(static_cast<unsigned char>(text[at]));
+            ++at;
+            continue;
         }
+        const char32_t c = sequence.codePoint;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) escape(static_cast<unsigned>(c));
+        else escaped.append(text, at, sequence.length);
+        at += sequence.length;
     }
     return escaped;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + EscapeControls(text) + "\""; }
+std::string Bounded(const std::string& text, std::size_t length) {
+    const std::string escaped = EscapeControls(text);
+    const std::size_t count = CharacterCount(escaped);
+    const std::string cut = " \u2026 ";  // " … "
+    const std::size_t cutLength = 3;
+    if (count <= length || length <= cutLength) return escaped;
+    const std::size_t head = (length - cutLength) / 2;
+    const std::size_t tail = length - cutLength - head;
+    return CharacterPart(escaped, 1, head) + cut + CharacterPart(escaped, count - tail + 1, tail);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + Bounded(text) + "\""; }
 
 } // namespace forms

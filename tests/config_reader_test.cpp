@@ -266,8 +266,16 @@ void ConfigReaderTest::finds_root_from_a_folder_and_in_any_letter_case() {
     const ReadResult fromFolder = Read(section, "My Disc", "setup/deeper", "AutoRun.INF");
     QCOMPARE(QString::fromStdString(fromFolder.error), QString());
     QCOMPARE(QString::fromStdString(fromFolder.commands), QString("<root>/setup\\s.sh"));
-    const ReadResult missing = Read(section, "DISC", "", "readme.txt");
-    QVERIFY2(missing.error.find("autorun.inf: cannot open the file") != std::string::npos, missing.error.c_str());
+    // Without one anywhere up to the mount point, the error says where it looked:
+    // the current folder first, then each folder above it.
+    const ReadResult missing = Read(section, "DISC", "setup", "readme.txt");
+    QCOMPARE(static_cast<int>(missing.kind), static_cast<int>(forms::ErrorKind::NoSetup));
+    QVERIFY2(QString::fromStdString(missing.errorFile).endsWith("/autorun.inf"), missing.errorFile.c_str());
+    QVERIFY2(missing.errorText.find("no file autorun.inf (in any letter case) in the current folder") !=
+                 std::string::npos,
+             missing.error.c_str());
+    QVERIFY2(QString::fromStdString(missing.error).contains(QRegularExpression("looked in <root>/setup, [^,]*/DISC, ")),
+             missing.error.c_str());
 }
 
 QTEST_MAIN(ConfigReaderTest)

@@ -2,15 +2,20 @@
 // and its preview against the window the menu shows for the same medium.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
 
 #include "checker/medium_check.h"
+#include "platform/text_encoding.h"
 #include "tests/support/medium_fixture.h"
+#include "tests/support/program_loader.h"
 #include "tests/support/test_run.h"
 
 using pellomire::Finding;
@@ -229,6 +234,76 @@ const std::vector<Case>& Cases() {
          true,
          {"warning medium/autorun.inf:8 | (byte 0x1B) is a control character | without control characters",
           "error medium/autorun.inf:9 | program \"\\x1B[1mOne\" will not start | Put the program on the medium"}},
+        {"Help.dat that is a pipe",
+         [](Medium& m) {
+             m.Remove("Help.dat");
+             mkfifo((m.root + "/Help.dat").c_str(), 0644);
+         },
+         false, {"error medium/Help.dat | the file is a pipe, not a regular file | Put a regular file there"}},
+        {"Help.dat that links out of the medium",
+         [](Medium& m) {
+             m.Remove("Help.dat");
+             fs::create_symlink("/etc/passwd", m.root + "/Help.dat");
+         },
+         false,
+         {"error medium/Help.dat | the file leads out of the program's folder | Put the file itself in the program's "
+          "folder"}},
+        {"information file that links out of the medium",
+         [](Medium& m) {
+             m.Remove("Info.txt");
+             fs::create_symlink("/etc/passwd", m.root + "/Info.txt");
+         },
+         true,
+         {"warning medium/autorun.inf:5 | \"Info.txt\" would lie outside the program's folder | not a link that "
+          "leads out of it"}},
+        {"information file that is a pipe",
+         [](Medium& m) {
+             m.Remove("Info.txt");
+             mkfifo((m.root + "/Info.txt").c_str(), 0644);
+         },
+         true, {"warning medium/autorun.inf:5 | \"Info.txt\" is no regular file | Put the file"}},
+        {"autorun.inf of a gigabyte",
+         [](Medium& m) {
+             m.writeSetup = false;
+             std::ofstream(m.root + "/autorun.inf");
+             fs::resize_file(m.root + "/autorun.inf", std::uintmax_t{1} << 30);
+         },
+         false, {"error medium/autorun.inf | more than the limit of 1048576 bytes | Shorten the file"}},
+        {"line beyond its limit", [](Medium& m) { m.setup[4] = "Title=" + std::string(40000, 'x') + ";"; }, false,
+         {"error medium/autorun.inf:8 | the line is longer than the limit of 32768 bytes | Shorten the line"}},
+        {"empty program", [](Medium& m) { m.File("one.sh", ""); }, true,
+         {"error medium/autorun.inf:9 | one.sh: the file is empty | Put a program for this kind of computer"}},
+        {"program for another kind of computer",
+         [](Medium& m) { m.File("one.sh", testsupport::TrueForAnotherMachine()); }, true,
+         {"error medium/autorun.inf:9 | a program for another kind of computer | Put a program for this kind"}},
+        {"program built statically without execute bits",
+         [](Medium& m) {
+             m.File("tools/two.sh", testsupport::TrueWithoutLoader());
+             fs::permissions(m.root + "/tools/two.sh", fs::perms::owner_read | fs::perms::owner_write);
+         },
+         true, {"error medium/autorun.inf:11 | names no dynamic loader | needs execute bits"}},
+        {"script whose interpreter lies on the medium",
+         [](Medium& m) {
+             m.File("one.sh", "#!tools/sh\nexit 0\n");
+             fs::permissions(m.root + "/one.sh", fs::perms::owner_read | fs::perms::owner_write);
+             fs::copy_file("/bin/sh", m.root + "/tools/sh");
+         },
+         true, {"warning medium/autorun.inf:9 | through its interpreter tools/sh: one.sh has no execute bits | chmod +x"}},
+        {"UTF-16 configuration",
+         [](Medium& m) {
+             std::string text = "\xFF\xFE";
+             for (const char c : m.SetupText()) text += std::string{c, '\0'};
+             m.File("autorun.inf", text);
+             m.writeSetup = false;
+         },
+         true, {}},
+        {"command too long to quote whole",
+         [](Medium& m) {
+             m.setup[5] = "Start=setup.sh";
+             for (int i = 0; i < 10000; ++i) m.setup[5] += " a";
+             m.setup[5] += ";";
+         },
+         true, {"error medium/autorun.inf:9 | will not start: cannot start \"BASE/medium/setup.sh a a | on the medium"}},
         {"configuration above the medium",
          [](Medium& m) {
              m.fixture.Write("autorun.inf", Lines({"[Pellomire]", "None", "0", "Shadow"}));
@@ -241,10 +316,17 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-// Runs the built checker on a medium.
+// Runs the built checker on a medium, in the test's environment with the
+// changes given ("NAME=VALUE" sets, "-NAME" removes).
 struct CheckerRun {
-    CheckerRun(const QStringList& arguments) {
+    CheckerRun(const QStringList& arguments, const QStringList& changes = {}) {
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& change : changes) {
+            if (change.startsWith('-')) environment.remove(change.mid(1));
+            else environment.insert(change.section('=', 0, 0), change.section('=', 1));
+        }
+        process.setProcessEnvironment(environment);
         process.start(PELLOMIRE_CHECK_BINARY, arguments);
         if (!process.waitForFinished(60000)) QFAIL("the checker did not finish");
         status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -277,6 +359,8 @@ private slots:
     void exit_status_data();
     void exit_status();
     void preview_shows_the_window_of_the_medium();
+    void runs_quietly_in_any_environment_data();
+    void runs_quietly_in_any_environment();
 
 private:
     std::unique_ptr<OpenerOnPath> opener_;
@@ -313,6 +397,8 @@ void MediumCheckTest::findings() {
         QCOMPARE(Place(finding, medium.base), expected[0]);
         QVERIFY2(QString::fromStdString(finding.what).contains(expected[1]), finding.what.c_str());
         QVERIFY2(QString::fromStdString(finding.advice).contains(expected[2]), finding.advice.c_str());
+        // Whatever the medium holds, a finding quotes a bounded part of it.
+        QVERIFY2(finding.what.size() <= forms::MessageLength, finding.what.c_str());
     }
 }
 
@@ -416,6 +502,37 @@ void MediumCheckTest::preview_shows_the_window_of_the_medium() {
     QVERIFY(preview == window);
     // Another title shows in other pixels: the comparison sees the list.
     QVERIFY(Grab(other) != preview);
+}
+
+// The checker writes on standard error only what concerns the medium and the
+// call: no usage for a call that was right, no notice of Qt's, and a misspelt
+// platform does not end it.
+void MediumCheckTest::runs_quietly_in_any_environment_data() {
+    QTest::addColumn<QStringList>("arguments");  // MEDIUM stands for the medium's folder
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");  // the whole standard error
+    QTest::newRow("preview that cannot be written") << QStringList{"--preview", "MEDIUM/none/p.png", "MEDIUM"}
+                                                    << QStringList{} << 2
+                                                    << "pellomire-check: the preview cannot be written to "
+                                                       "MEDIUM/none/p.png\n";
+    QTest::newRow("misspelt offscreen platform") << QStringList{"MEDIUM"} << QStringList{"QT_QPA_PLATFORM=offscreenx"}
+                                                 << 0 << "";
+    QTest::newRow("another platform") << QStringList{"MEDIUM"} << QStringList{"QT_QPA_PLATFORM=xcb"} << 0 << "";
+    QTest::newRow("no runtime folder") << QStringList{"MEDIUM"} << QStringList{"-XDG_RUNTIME_DIR"} << 0 << "";
+}
+
+void MediumCheckTest::runs_quietly_in_any_environment() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, error);
+    Medium medium;
+    medium.File("autorun.inf", medium.SetupText());
+    const QString root = QString::fromStdString(medium.root);
+    const CheckerRun run(arguments.replaceInStrings("MEDIUM", root), environment);
+    QTEST(run.status, "status");
+    QCOMPARE(run.err, error.replace("MEDIUM", root));
+    QCOMPARE(run.out.last(), QString("the menu will start"));
 }
 
 QTEST_MAIN(MediumCheckTest)

@@ -41,6 +41,9 @@ dev_t DeviceOf(const std::string& path) {
 std::string ToStd(const QByteArray& bytes) { return bytes.toStdString(); }
 std::string ToStd(const QString& text) { return text.toStdString(); }
 
+// Limits far above the small files of these tests.
+const forms::FileLimits Small{64 * 1024, 0};
+
 const char* const kExpectedProgramDirectory = "PELLOMIRE_EXPECTED_PROGRAM_DIRECTORY";
 
 } // namespace
@@ -83,7 +86,7 @@ private slots:
         const std::string path = medium.PathOf("autorun.inf");
 
         FileSlot slot;
-        slot.Open(path);
+        slot.Open(path, Small);
         QCOMPARE(slot.LineNumber(), 0);
         for (int i = 0; i < lines.size(); ++i) {
             QCOMPARE(QByteArray::fromStdString(slot.LineInput()), lines[i]);
@@ -100,7 +103,7 @@ private slots:
         const std::string path = medium.PathOf("info.txt");
 
         FileSlot slot;
-        slot.Open(path);
+        slot.Open(path, Small);
         QCOMPARE(slot.Length(), std::int64_t(8));
         QCOMPARE(slot.Input(2), std::string("ab"));
         QCOMPARE(slot.LineInput(), std::string("c"));
@@ -110,7 +113,7 @@ private slots:
                  QString::fromStdString(path + ": read past the end of the file (1 bytes asked for, 0 left)"));
 
         slot.Close();
-        slot.Open(path);  // a new Open reads from the start again
+        slot.Open(path, Small);  // a new Open reads from the start again
         QCOMPARE(slot.Input(slot.Length()), std::string("abc\r\ndef"));
     }
 
@@ -124,8 +127,8 @@ private slots:
         FileSlot slot;
         slot.Close();  // nothing open: does nothing
         QVERIFY(!slot.IsOpen());
-        slot.Open(first);
-        QCOMPARE(testsupport::ErrorOf([&] { slot.Open(second); }),
+        slot.Open(first, Small);
+        QCOMPARE(testsupport::ErrorOf([&] { slot.Open(second, Small); }),
                  QString::fromStdString(second + ": a file is already open (" + first + ")"));
         QCOMPARE(slot.Path(), first);
         QCOMPARE(slot.LineInput(), std::string("first"));  // the open file is untouched
@@ -133,7 +136,7 @@ private slots:
         slot.Close();
         slot.Close();
         QVERIFY(!slot.IsOpen());
-        slot.Open(second);
+        slot.Open(second, Small);
         QCOMPARE(slot.LineInput(), std::string("second"));
     }
 
@@ -156,7 +159,7 @@ private slots:
         const std::string path = medium.PathOf(ToStd(name));
 
         FileSlot slot;
-        const auto error = testsupport::ThrownBy([&] { slot.Open(path); });
+        const auto error = testsupport::ThrownBy([&] { slot.Open(path, Small); });
         QVERIFY(error);
         QCOMPARE(QString(error->what()), QString::fromStdString(path) + ": " + reason);
         QVERIFY(!slot.IsOpen());
@@ -198,7 +201,7 @@ private slots:
         medium.Write("text.txt", ToStd(content));
 
         FileSlot slot;
-        slot.Open(medium.PathOf("text.txt"));
+        slot.Open(medium.PathOf("text.txt"), Small);
         QCOMPARE(slot.FileEncoding(), encoding);
         QCOMPARE(QByteArray::fromStdString(slot.Decode(slot.Input(slot.Length()))), text);
     }
@@ -321,8 +324,13 @@ private slots:
             << QStringList{"docs/info.txt"} << "DOCS/./../Docs/Info.TXT" << "docs/./../docs/info.txt";
         QTest::newRow("non-ASCII bytes exactly")
             << QStringList{"Caf\u00e9.txt"} << "CAF\u00e9.TXT" << "Caf\u00e9.txt";
-        QTest::newRow("non-ASCII letters not folded")
-            << QStringList{"caf\u00e9.txt"} << "CAF\u00c9.TXT" << "CAF\u00c9.TXT";
+        QTest::newRow("non-ASCII letters by Unicode case folding")
+            << QStringList{"caf\u00e9.txt"} << "CAF\u00c9.TXT" << "caf\u00e9.txt";
+        QTest::newRow("capital umlaut found from a small one")
+            << QStringList{"\u00dcberblick.txt"} << "\u00fcberblick.txt" << "\u00dcberblick.txt";
+        QTest::newRow("folders by Unicode case folding")
+            << QStringList{"\u00dcBER/Stra\u00dfe.txt"} << "\u00fcber\\STRA\u00dfE.TXT"
+            << "\u00dcBER/Stra\u00dfe.txt";
     }
 
     void resolvePath() {
@@ -332,47 +340,70 @@ private slots:
         MediumFixture medium;
         for (const QString& file : files) medium.Write(ToStd(file), "x");
 
-        QCOMPARE(forms::ResolvePath(medium.Root() + "/" + ToStd(path)), medium.Root() + "/" + ToStd(resolved));
+        QCOMPARE(forms::ResolveName(medium.Root(), ToStd(path)), medium.Root() + "/" + ToStd(resolved));
         EnterFolder(medium.Root());  // a relative path stays relative
-        QCOMPARE(forms::ResolvePath(ToStd(path)), ToStd(resolved));
+        QCOMPARE(forms::ResolveName("", ToStd(path)), ToStd(resolved));
     }
 
     void resolveBelow_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<QString>("resolved");
-        QTest::newRow("absolute") << "/etc/passwd" << false << "";
-        QTest::newRow("absolute with backslash") << "\\etc\\passwd" << false << "";
-        QTest::newRow("one up") << "../x" << false << "";
-        QTest::newRow("one up with backslash") << "..\\x" << false << "";
-        QTest::newRow("down and two up") << "a/../../x" << false << "";
-        QTest::newRow("empty") << "" << false << "";
-        QTest::newRow("down and up") << "docs/../info.txt" << true << "docs/../info.txt";
-        QTest::newRow("into a folder") << "DOCS\\README.TXT" << true << "docs/readme.txt";
-        QTest::newRow("dot") << "./INFO.TXT" << true << "./info.txt";
+        QTest::addColumn<QString>("resolved");  // below the folder; empty when the name names no file
+        QTest::newRow("absolute names a file below the folder") << "/etc/passwd" << "";
+        QTest::newRow("absolute with backslash") << "\\etc\\passwd" << "";
+        QTest::newRow("leading backslash names the folder itself") << "\\INFO.TXT" << "info.txt";
+        QTest::newRow("leading separators name the folder itself") << "//docs\\readme.txt" << "docs/readme.txt";
+        QTest::newRow("leading backslash, then up") << "\\..\\x" << "";
+        QTest::newRow("one up") << "../x" << "";
+        QTest::newRow("one up with backslash") << "..\\x" << "";
+        QTest::newRow("down and two up") << "a/../../x" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("only a separator") << "\\" << "";
+        QTest::newRow("a folder") << "docs" << "";
+        QTest::newRow("down and up") << "docs/../info.txt" << "docs/../info.txt";
+        QTest::newRow("into a folder") << "DOCS\\README.TXT" << "docs/readme.txt";
+        QTest::newRow("dot") << "./INFO.TXT" << "./info.txt";
+        // After links are followed.
+        QTest::newRow("link to a file inside") << "inner" << "inner";
+        QTest::newRow("link to a file outside") << "passwd" << "";
+        QTest::newRow("link to a file beside the folder") << "beside" << "";
+        QTest::newRow("through a folder link outside") << "out\\secret.txt" << "";
+        QTest::newRow("a folder link and .. lead outside") << "deep/../secret.txt" << "";
     }
 
     void resolveBelow() {
         QFETCH(QString, name);
-        QFETCH(bool, accepted);
         QFETCH(QString, resolved);
+        MediumFixture elsewhere;
+        elsewhere.Write("secret.txt", "x");
+        elsewhere.Write("deep/file.txt", "x");
         MediumFixture medium;
-        medium.Write("info.txt", "x");
-        medium.Write("docs/readme.txt", "x");
+        medium.Write("folder/info.txt", "x");
+        medium.Write("folder/docs/readme.txt", "x");
+        medium.Write("beside.txt", "x");
+        const std::string folder = medium.PathOf("folder");
+        QCOMPARE(symlink("docs/readme.txt", (folder + "/inner").c_str()), 0);
+        QCOMPARE(symlink("/etc/passwd", (folder + "/passwd").c_str()), 0);
+        QCOMPARE(symlink("../beside.txt", (folder + "/beside").c_str()), 0);
+        QCOMPARE(symlink(elsewhere.Root().c_str(), (folder + "/out").c_str()), 0);
+        QCOMPARE(symlink(elsewhere.PathOf("deep").c_str(), (folder + "/deep").c_str()), 0);
 
-        const std::optional<std::string> result = forms::ResolveBelow(medium.Root(), ToStd(name));
-        QCOMPARE(result.has_value(), accepted);
-        if (accepted) {
-            QCOMPARE(*result, medium.PathOf(ToStd(resolved)));
-            QVERIFY(forms::IsRegularFile(*result));
-        }
+        const std::optional<std::string> result = forms::ResolveBelow(folder, ToStd(name));
+        const bool names = result && forms::IsRegularFile(*result);
+        QCOMPARE(QString::fromStdString(names ? *result : std::string()),
+                 resolved.isEmpty() ? QString() : QString::fromStdString(folder + "/" + ToStd(resolved)));
+        // A name that leads outside is refused before anything is read there.
+        if (result) QVERIFY2(result->rfind(folder + "/", 0) == 0, result->c_str());
     }
 
     void regularFile_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("regular");
         QTest::newRow("file") << "info.txt" << true;
-        QTest::newRow("file in another case") << "DOCS/INFO.TXT" << true;
+        // A path is taken as it is; names from the configuration are resolved by ResolveName.
+        QTest::newRow("path in another case") << "DOCS/INFO.TXT" << false;
+        QTest::newRow("pipe") << "pipe" << false;
+        QTest::newRow("link to a device") << "zero" << false;
+        QTest::newRow("link to a file") << "link" << true;
         QTest::newRow("folder") << "docs" << false;
         QTest::newRow("missing") << "missing.txt" << false;
     }
@@ -383,6 +414,9 @@ private slots:
         MediumFixture medium;
         medium.Write("info.txt", "x");
         medium.Write("docs/info.txt", "x");
+        QCOMPARE(mkfifo(medium.PathOf("pipe").c_str(), 0644), 0);
+        QCOMPARE(symlink("/dev/zero", medium.PathOf("zero").c_str()), 0);
+        QCOMPARE(symlink("docs/info.txt", medium.PathOf("link").c_str()), 0);
         const std::string path = medium.PathOf(ToStd(name));
         QCOMPARE(forms::IsRegularFile(path), regular);
         QCOMPARE(FileSlot().Exists(path), regular);

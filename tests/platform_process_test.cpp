@@ -19,7 +19,11 @@
 #include "tests/support/program_loader.h"
 
 using forms::StartPlan;
+using testsupport::ForeignMachine;
 using testsupport::MediumFixture;
+using testsupport::TrueForAnotherMachine;
+using testsupport::TrueNaming;
+using testsupport::TrueWithoutLoader;
 using Via = forms::StartPlan::Via;
 
 Q_DECLARE_METATYPE(forms::StartPlan::Via)
@@ -37,17 +41,6 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-
-// /bin/true with the program interpreter in its header replaced by `interpreter`
-// (no longer than the one it names).
-std::string TrueNaming(const std::string& interpreter) {
-    std::string bytes = ReadAll("/bin/true");
-    const std::string original = testsupport::ProgramInterpreter();
-    const std::size_t at = bytes.find(original + '\0');
-    if (at == std::string::npos || interpreter.size() > original.size()) qFatal("cannot patch /bin/true");
-    bytes.replace(at, original.size(), interpreter + std::string(original.size() - interpreter.size(), '\0'));
-    return bytes;
-}
 
 // Sets PATH for the life of the object.
 class ScopedPath {
@@ -112,6 +105,13 @@ private slots:
         Make("odd \"dir/x.sh", "#!/bin/sh\n", 0755);
         Make("path/xdg-open", "#!/bin/sh\n", 0755);
         Make("interp/text", "not a program\n", 0644);
+        Make("My Disc/tools/nointerp-x.sh", "#!/nowhere/interp\n", 0755);
+        Make("My Disc/bin/empty", "", 0755);
+        Make("My Disc/bin/empty-plain", "", 0644);
+        Make("My Disc/bin/other", TrueForAnotherMachine(), 0644);
+        Make("My Disc/bin/other-x", TrueForAnotherMachine(), 0755);
+        Make("My Disc/bin/static", TrueWithoutLoader(), 0644);
+        Make("My Disc/bin/lost-loader-x", TrueNaming("/nowhere/ld.so"), 0755);
         medium_.MakeFolder("empty path");
     }
 
@@ -231,6 +231,23 @@ private slots:
             << "tools/textinterp.sh"
             << "~/My Disc/tools/textinterp.sh: its interpreter ~/interp/text is not an executable file";
         QTest::newRow("no opener on PATH") << "readme.txt" << "~/My Disc/readme.txt: no application to open it";
+        // What could only fail in the started process, where nobody sees it.
+        QTest::newRow("executable script, interpreter missing")
+            << "tools/nointerp-x.sh" << "~/My Disc/tools/nointerp-x.sh: its interpreter /nowhere/interp does not exist";
+        QTest::newRow("empty program") << "bin/empty" << "~/My Disc/bin/empty: the file is empty";
+        QTest::newRow("empty file without execute bits") << "bin/empty-plain"
+                                                         << "~/My Disc/bin/empty-plain: the file is empty";
+        const QString otherMachine = ": a program for another kind of computer (ELF machine " +
+                                     QString::number(ForeignMachine()) + ")";
+        QTest::newRow("program for another machine") << "bin/other" << "~/My Disc/bin/other" + otherMachine;
+        QTest::newRow("executable for another machine") << "bin/other-x" << "~/My Disc/bin/other-x" + otherMachine;
+        QTest::newRow("static program without execute bits")
+            << "bin/static"
+            << "~/My Disc/bin/static: a program that names no dynamic loader (built statically) and has no execute "
+               "bits, which only execute bits can start";
+        QTest::newRow("executable naming a missing loader")
+            << "bin/lost-loader-x"
+            << "~/My Disc/bin/lost-loader-x: its dynamic loader /nowhere/ld.so is missing: a program for another system";
     }
 
     void planStartFails() {
@@ -240,6 +257,21 @@ private slots:
         const std::string command = disc_ + value.toStdString();
         QCOMPARE(testsupport::ErrorOf([&] { forms::PlanStart(command, disc_.size()); }),
                  "cannot start \"" + QString::fromStdString(command) + "\": " + Here(reason));
+    }
+
+    // A relative interpreter is looked for where the program starts: the
+    // menu's current folder, the medium's root, not wherever the planning runs.
+    void relativeInterpreterFromTheStartingFolder() {
+        Make("My Disc/tools/relative.sh", "#!tools/interp -q\n", 0644);
+        Make("My Disc/tools/interp", "#!/bin/sh\n", 0755);
+        const std::string command = disc_ + "tools/relative.sh";
+        const StartPlan plan = forms::PlanStart(command, disc_.size(), medium_.PathOf("My Disc"));
+        QCOMPARE(plan.via, Via::Interpreter);
+        QCOMPARE(QString::fromStdString(plan.program), QString("tools/interp"));
+        QCOMPARE(ToList(plan.arguments), Here(QStringList{"-q", "~/My Disc/tools/relative.sh"}));
+        QCOMPARE(testsupport::ErrorOf([&] { forms::PlanStart(command, disc_.size(), medium_.Root()); }),
+                 "cannot start \"" + QString::fromStdString(command) + "\": " +
+                     Here("~/My Disc/tools/relative.sh: its interpreter tools/interp does not exist"));
     }
 
     void planStartWithoutReadPermission() {
