@@ -318,6 +318,20 @@ void MediumPicturesTest::without_a_usable_picture_the_window_is_the_program_own_
     QTest::newRow("more bytes than a picture may have")
         << Make([png](const Medium& m) { m.File("background.png", png + std::string(9 << 20, '\0')); })
         << "bytes, more than the";
+    // A medium's pictures stay below the program's folder, also after links.
+    QTest::newRow("a link to a picture beside the medium")
+        << Make([png](const Medium& m) {
+               m.fixture.Write("elsewhere.png", png);
+               fs::create_directories(m.Skin());
+               fs::create_symlink(fs::path(m.root).parent_path() / "elsewhere.png", m.Skin() + "/background.png");
+           })
+        << "";
+    QTest::newRow("a skin folder that leads out of the medium")
+        << Make([png](const Medium& m) {
+               m.fixture.Write("elsewhere/background.png", png);
+               fs::create_directory_symlink(fs::path(m.root).parent_path() / "elsewhere", m.Skin());
+           })
+        << "";
     QTest::newRow("a picture that cannot be decoded")
         << Make([png](const Medium& m) {
                std::string broken = png;
