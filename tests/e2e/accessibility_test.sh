@@ -18,10 +18,7 @@ e2e_begin
 e2e_prepare
 # A desktop activates the window it maps: the focus is a window's.
 e2e_start_wm
-xdotool mousemove 0 0
 
-map_wait=30
-exit_wait=15
 # How long a slide, a focus change or a program's window may take to show.
 show_wait=10
 

@@ -16,10 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin
 
 e2e_prepare
-xdotool mousemove 0 0
 
-map_wait=30
-exit_wait=15
 move_wait=5
 
 # The window, as the design gives it, centred on the screen: X Y W H.
@@ -56,7 +53,6 @@ info_rect=$(e2e_rect MainButtons 3)
 list_area=$(e2e_rect ProgramsCont 0)
 help_close_rect=$(e2e_rect MainButtons 7)
 window_rect=$(e2e_rect MainForm)
-paint_wait=5
 
 # lit_after MODE ID AFTER WHAT RECT: right after AFTER, the pointer on the
 # middle of RECT lights up WHAT.

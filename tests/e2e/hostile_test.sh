@@ -14,10 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin
 
 e2e_prepare
-xdotool mousemove 0 0
 
-map_wait=30
-exit_wait=15
 # The screen of the private X server.
 screen_w=1024 screen_h=768
 

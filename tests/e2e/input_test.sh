@@ -13,11 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin
 
 e2e_prepare
-xdotool mousemove 0 0
 
-map_wait=30
-exit_wait=15
-paint_wait=5
 # Long enough for the help slide (6 steps) or the quit pause (0.6 s) to have
 # run, had the input started one.
 settle=1

@@ -28,6 +28,13 @@ fi
 # shellcheck source-path=SCRIPTDIR/../..
 source "$PELLOMIRE_SOURCE/scripts/lib/x_session.sh"
 
+# The longest waits of a test, in seconds: for Qt to start and map a window,
+# for the program to end after it was told to, and for a repaint after an
+# input. A test sets its own after sourcing this file where it needs others.
+map_wait=30
+exit_wait=15
+paint_wait=5
+
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_REPORTING=0
@@ -326,11 +333,13 @@ e2e_prepare() {
         e2e_finish
     fi
     e2e_start_xvfb "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24"
+    # Away from where the window will map, so that nothing starts hot.
+    xdotool mousemove 0 0
 }
 
 # e2e_start_menu NAME PICTURE [MEDIUM]: stages MEDIUM (the demo medium unless
 # named) in the test's folder NAME, starts the menu from its root, waits for
-# its window (map_wait seconds, 30 unless set) and for its picture, saved to
+# its window (map_wait seconds) and for its picture, saved to
 # PICTURE; sets id and pid. Fails, saying why, when no window or picture comes.
 e2e_start_menu() {
     local disc=$E2E_TMP/$1 err=$E2E_TMP/$1.err spread

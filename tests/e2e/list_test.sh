@@ -13,13 +13,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin
 
 e2e_prepare
-# Away from where the window will map, so that no title starts hot.
-xdotool mousemove 0 0
-
-map_wait=30
-exit_wait=15
-# How long a repaint after an input may take.
-paint_wait=5
 
 # The list area in the window (X Y W H, pixels), its scroll bar along its
 # right edge, and a title label of the design.

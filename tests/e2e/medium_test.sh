@@ -21,8 +21,6 @@ if [[ ! -x $PELLOMIRE_BINARY ]]; then
     e2e_finish
 fi
 
-map_wait=30
-exit_wait=15
 system_libs=/usr/lib/x86_64-linux-gnu
 launcher=$PELLOMIRE_SOURCE/scripts/launcher/autorun.sh
 

@@ -13,11 +13,6 @@ e2e_begin
 
 e2e_prepare
 
-# Longest waits, in seconds: for Qt to start and map a window, and for the
-# program to end after it was told to.
-map_wait=30
-exit_wait=15
-
 # The window of the menu, as the design gives it, centred on the screen, and
 # its size.
 main_geometry=$(e2e_centred_window)
