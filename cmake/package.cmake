@@ -8,18 +8,19 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Pellomire authors <pellomire@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Pellomire authors <pellomire@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "start-up menu for software media")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "start-up menu for software media
- Pellomire is the menu that runs from the root of a CD, DVD or USB stick and
- lists the programs on it; a click on a title starts that program.
- .
- This package holds the author's commands: pellomire-make-medium makes a
- self-contained medium with the menu and the Qt libraries it needs,
- pellomire-check checks a medium before it is burnt, and pellomire-skin draws
- a medium's own window pictures.")
+# CPack writes the summary as the first line of the description, then this
+# text with its lines indented and its empty line as a " ." line.
+set(CPACK_PACKAGE_DESCRIPTION "Pellomire is the menu that runs from the root of a CD, DVD or USB stick and
+lists the programs on it; a click on a title starts that program.
+
+This package holds the author's commands: pellomire-make-medium makes a
+self-contained medium with the menu and the Qt libraries it needs,
+pellomire-check checks a medium before it is burnt, and pellomire-skin draws
+a medium's own window pictures.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The medium maker: readelf, objdump and strip, the image writer, the Qt
 # plugins it bundles (the X11 platform and image formats come with Qt's GUI
