@@ -5,21 +5,20 @@
 #include <filesystem>
 #include <string>
 
+#include "app/command_line.h"
 #include "checker/medium_check.h"
 #include "platform/application.h"
 #include "platform/toolkit_notices.h"
 
 namespace {
 
-const char* const Usage = "usage: pellomire-check [--preview FILE.png [--scale N]] MEDIUM\n";
+const pellomire::Command Checker{"pellomire-check",
+                                 "usage: pellomire-check [--preview FILE.png [--scale N]] MEDIUM\n"};
 
 // The screen scales a preview may be drawn at: device pixels to a pixel.
 constexpr double LargestScale = 4;
 
-int BadUsage(const std::string& problem) {
-    std::fprintf(stderr, "pellomire-check: %s\n%s", problem.c_str(), Usage);
-    return 2;
-}
+int BadUsage(const std::string& problem) { return pellomire::BadUsage(Checker, problem); }
 
 } // namespace
 
@@ -41,9 +40,8 @@ int main(int argc, char** argv) {
             const double value = std::strtod(scale.c_str(), &end);
             if (scale.empty() || *end != '\0' || !(value > 0 && value <= LargestScale))
                 return BadUsage("--scale needs a number above 0 and at most 4, such as 2, not " + scale);
-        } else if (argument == "--help" || argument == "-h") {
-            std::fputs(Usage, stdout);
-            return 0;
+        } else if (const std::optional<int> answer = pellomire::AnswerHelpOrVersion(Checker, argument)) {
+            return *answer;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return BadUsage("unknown option " + argument);
         } else if (!medium.empty()) {

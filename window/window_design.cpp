@@ -60,7 +60,7 @@ const forms::FormDesign& MainFormDesign() {
             {Kind::Image, "UnderButton", 1, "Form", -1, 1800, 480, 1215, 495, -1,
              "AccessibleName=About; AccessibleButton; HitAreaOf=MainButtons; "
              "AccessibleDescription=Shows the about picture while held down: Pellomire, start-up menu for "
-             "software media, version 0.1"},
+             "software media, version " PELLOMIRE_VERSION},
             {Kind::Image, "MainButtons", 0, "Form", -1, 560, 2905, 960, 480, -1, "Picture=P7"},
             {Kind::Image, "MainButtons", 1, "Form", -1, 560, 2265, 960, 480, -1, "Picture=P8"},
             {Kind::Image, "MainButtons", 2, "Form", -1, 560, 1585, 960, 480, -1, "Picture=P9"},

@@ -44,6 +44,10 @@ PELLOMIRE_DEMO_PACKAGES=(x11-utils)
 # Wayland platform plugins that it bundles, and xorriso for the disc image.
 PELLOMIRE_MEDIUM_PACKAGES=(binutils qt6-wayland xorriso)
 
+# Making the Debian package (scripts/package): dpkg-shlibdeps, which names the
+# libraries the programs need, and lintian, which checks the package.
+PELLOMIRE_PACKAGE_PACKAGES=(dpkg-dev lintian)
+
 # Running the demo without a display: a private X server, waiting for the
 # window and taking its screenshot.
 PELLOMIRE_HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)

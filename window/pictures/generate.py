@@ -242,7 +242,8 @@ class Choices:
     """What an author chooses for a medium's own look; the defaults are
     Pellomire's own. `logo` is an RGBA image or None for the disc mark;
     `about` the lines under the name in the about picture, None for the
-    tagline (and, for Pellomire itself, its version)."""
+    tagline (and, for Pellomire itself, "Version " and `version`, when
+    given)."""
     name: str = "Pellomire"
     tagline: str = "Start-up menu for software media"
     accent: tuple = ACCENT
@@ -250,11 +251,13 @@ class Choices:
     labels: dict = field(default_factory=lambda: dict(LABELS))
     help_title: str = "Help"
     about: list = None
+    version: str = None
 
     def about_lines(self):
         if self.about is not None:
             return list(self.about)
-        return [self.tagline] + (["Version 0.1"] if self.name == Choices.name else [])
+        own = self.name == Choices.name and self.version
+        return [self.tagline] + (["Version " + self.version] if own else [])
 
 
 # =============================================================== THE PLACES
@@ -885,22 +888,30 @@ def preview(pictures, places, path):
     sheet.save(path, "PNG")
 
 
-USAGE = "usage: generate.py RECTANGLES OUTDIR [--preview FILE.png]"
+USAGE = "usage: generate.py RECTANGLES OUTDIR [--version VERSION] [--preview FILE.png]"
+
+
+def take_option(args, name):
+    """The value of the option NAME in ARGS, both removed from them; None
+    when it is not given."""
+    if name not in args:
+        return None
+    i = args.index(name)
+    if i + 1 >= len(args):
+        sys.exit(USAGE)
+    value = args[i + 1]
+    del args[i:i + 2]
+    return value
 
 
 def main(argv):
     args = list(argv[1:])
-    preview_path = None
-    if "--preview" in args:
-        i = args.index("--preview")
-        if i + 1 >= len(args):
-            sys.exit(USAGE)
-        preview_path = args[i + 1]
-        del args[i:i + 2]
+    preview_path = take_option(args, "--preview")
+    version = take_option(args, "--version")
     if len(args) != 2:
         sys.exit(USAGE)
     places = Places(args[0])
-    both = make_both(places, Choices())
+    both = make_both(places, Choices(version=version))
     for scale, pictures in both.items():
         save_built_in(pictures, scale, args[1])
     if preview_path:

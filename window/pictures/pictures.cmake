@@ -31,7 +31,7 @@ endforeach()
 add_custom_command(
     OUTPUT ${PELLOMIRE_PICTURE_FILES}
     COMMAND "${SYSTEM_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/generate.py"
-            "${PELLOMIRE_DESIGN_RECTANGLES}" "${PELLOMIRE_PICTURES_DIR}"
+            "${PELLOMIRE_DESIGN_RECTANGLES}" "${PELLOMIRE_PICTURES_DIR}" --version "${PROJECT_VERSION}"
     DEPENDS "${CMAKE_CURRENT_LIST_DIR}/generate.py" "${PELLOMIRE_DESIGN_RECTANGLES}"
     COMMENT "Drawing the window's pictures"
     VERBATIM)
