@@ -45,8 +45,9 @@ PELLOMIRE_DEMO_PACKAGES=(x11-utils)
 PELLOMIRE_MEDIUM_PACKAGES=(binutils qt6-wayland xorriso)
 
 # Making the Debian package (scripts/package): dpkg-shlibdeps, which names the
-# libraries the programs need, and lintian, which checks the package.
-PELLOMIRE_PACKAGE_PACKAGES=(dpkg-dev lintian)
+# libraries the programs need, and lintian, which checks the package; groff,
+# with which the package's test reads the manual pages.
+PELLOMIRE_PACKAGE_PACKAGES=(dpkg-dev lintian groff-base)
 
 # Running the demo without a display: a private X server, waiting for the
 # window and taking its screenshot.
