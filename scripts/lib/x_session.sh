@@ -59,6 +59,19 @@ e2e_on_exit rm -rf -- "$E2E_TMP"
 # Microseconds on the wall clock, for deadlines.
 e2e__now() { local t=${EPOCHREALTIME/[.,]/}; printf '%s\n' "$((10#$t))"; }
 
+# e2e_wait_for TIMEOUT CMD [ARG...]: runs the command every 0.1 s until it
+# succeeds; fails when it has not after TIMEOUT seconds. The command runs in
+# this shell, so a function may set variables.
+e2e_wait_for() {
+    local deadline
+    deadline=$(($(e2e__now) + ${1} * 1000000))
+    shift
+    until "$@"; do
+        (($(e2e__now) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
 # --- processes ------------------------------------------------------------
 
 # e2e_stop PID: ends a process that this script started: TERM, then KILL
@@ -148,19 +161,21 @@ e2e_start_xvfb() {
 # e2e_start_wm: starts the openbox window manager on the test's X server and
 # waits until it manages windows; sets E2E_WM_PID. Stopped at the end.
 e2e_start_wm() {
-    local deadline
     openbox --sm-disable </dev/null >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     e2e_on_exit e2e_stop "$E2E_WM_PID"
-    deadline=$(($(e2e__now) + 15 * 1000000))
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        if ! kill -0 "$E2E_WM_PID" 2>/dev/null || (($(e2e__now) >= deadline)); then
-            echo "e2e: openbox did not start:" >&2
-            cat "$E2E_TMP/openbox.log" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    if ! e2e_wait_for 15 e2e__wm_ready_or_gone || ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        echo "e2e: openbox did not start:" >&2
+        cat "$E2E_TMP/openbox.log" >&2
+        return 1
+    fi
+}
+
+# e2e__wm_ready_or_gone: the window manager manages windows, or has ended,
+# which ends the wait at once.
+e2e__wm_ready_or_gone() {
+    kill -0 "$E2E_WM_PID" 2>/dev/null || return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # --- windows --------------------------------------------------------------

@@ -30,41 +30,35 @@ focus_log=$E2E_TMP/focus.log
 # turns it on. Its setting lives in the launcher's memory (the test has no
 # settings store).
 start_accessibility_bus() {
-    local deadline
     GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately \
         </dev/null >"$E2E_TMP/at-spi.log" 2>&1 &
     e2e_on_exit e2e_stop "$!"
-    deadline=$(($(e2e__now) + 15 * 1000000))
-    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'; do
-        if (($(e2e__now) >= deadline)); then
-            echo "e2e: the accessibility bus did not start:" >&2
-            cat "$E2E_TMP/at-spi.log" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    if ! e2e_wait_for 15 accessibility_bus_owned; then
+        echo "e2e: the accessibility bus did not start:" >&2
+        cat "$E2E_TMP/at-spi.log" >&2
+        return 1
+    fi
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+}
+
+accessibility_bus_owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
 
 # watch_focus: records every object that takes the focus in $focus_log, as a
 # screen reader hears of it, from before the menu starts.
 watch_focus() {
-    local deadline
     : >"$focus_log"
     e2e_on_exit cp -f "$focus_log" "$shots/accessibility-focus.log"
     "${client[@]}" watch "$focus_log" >"$E2E_TMP/watch.out" 2>&1 &
     e2e_on_exit e2e_stop "$!"
-    deadline=$(($(e2e__now) + 15 * 1000000))
-    until grep -q watching "$E2E_TMP/watch.out"; do
-        if (($(e2e__now) >= deadline)); then
-            echo "e2e: the focus watch did not start:" >&2
-            cat "$E2E_TMP/watch.out" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    if ! e2e_wait_for 15 grep -q watching "$E2E_TMP/watch.out"; then
+        echo "e2e: the focus watch did not start:" >&2
+        cat "$E2E_TMP/watch.out" >&2
+        return 1
+    fi
 }
 
 # focus_mark: the number of focus changes seen so far, for focus_after.
@@ -74,23 +68,21 @@ focus_mark() { wc -l <"$focus_log"; }
 # object ROLE|NAME took the focus.
 # shellcheck disable=SC2317  # called through e2e_assert
 focus_after() {
-    local deadline
-    deadline=$(($(e2e__now) + show_wait * 1000000))
-    until tail -n "+$(($1 + 1))" "$focus_log" | grep -qxF "$2"; do
-        (($(e2e__now) < deadline)) || return 1
-        sleep 0.1
-    done
+    e2e_wait_for "$show_wait" focus_taken_after "$@"
+}
+
+focus_taken_after() {
+    tail -n "+$(($1 + 1))" "$focus_log" | grep -qxF "$2"
 }
 
 # wait_focused ROLE|NAME: waits until the object ROLE|NAME has the focus.
 # shellcheck disable=SC2317  # called through e2e_assert
 wait_focused() {
-    local deadline
-    deadline=$(($(e2e__now) + show_wait * 1000000))
-    until [[ $("${client[@]}" focused) == "$1" ]]; do
-        (($(e2e__now) < deadline)) || return 1
-        sleep 0.1
-    done
+    e2e_wait_for "$show_wait" has_focus "$1"
+}
+
+has_focus() {
+    [[ $("${client[@]}" focused) == "$1" ]]
 }
 
 # start NAME MEDIUM: the menu on the medium, and its window in the tree.

@@ -80,14 +80,12 @@ start_from_demo_medium() {
 # STARTED_BY=desktop, and no QT_QPA_PLATFORM, which the menu sets for itself.
 # shellcheck disable=SC2317  # called through while_open
 started_environment() {
-    local label=$1 written=$2/started.env deadline
+    local label=$1 written=$2/started.env
     printf '#!/bin/sh\nenv >"%s.part" && mv "%s.part" "%s"\n' "$written" "$written" "$written" >"$2/SoundStudio/setup.sh"
     # The middle of the first of the demo medium's six titles.
     # shellcheck disable=SC2046  # two numbers
     e2e_click "$3" $(e2e_middle "$(e2e_fitted_row 6 1)")
-    deadline=$(($(e2e__now) + 15 * 1000000))
-    while [[ ! -f $written ]] && (($(e2e__now) < deadline)); do sleep 0.1; done
-    if [[ ! -f $written ]]; then
+    if ! e2e_wait_for 15 test -f "$written"; then
         e2e_fail "$label: a click on the first title starts its program, which writes its environment"
         return 0
     fi
