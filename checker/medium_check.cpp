@@ -301,17 +301,15 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
         case forms::StartPlan::Via::Direct:
             break;
         case forms::StartPlan::Via::Interpreter:
+        case forms::StartPlan::Via::DynamicLoader: {
+            const char* const through =
+                plan.via == forms::StartPlan::Via::Interpreter ? "its interpreter " : "the dynamic loader ";
             findings.push_back({Severity::Warning, setup, line,
-                                program + " is started through its interpreter " + runner + ": " + file +
+                                program + " is started through " + through + runner + ": " + file +
                                     " has no execute bits",
                                 viaAdvice});
             break;
-        case forms::StartPlan::Via::DynamicLoader:
-            findings.push_back({Severity::Warning, setup, line,
-                                program + " is started through the dynamic loader " + runner + ": " + file +
-                                    " has no execute bits",
-                                viaAdvice});
-            break;
+        }
         case forms::StartPlan::Via::DesktopOpen:
             findings.push_back({Severity::Warning, setup, line,
                                 program + " is opened with the desktop's default application for its type: " + file +
