@@ -30,6 +30,9 @@
 //   --block-device NAME    report the bytes read from /sys/block/NAME until the
 //                          first frame
 //   --drop-caches          write back and drop the page cache before the start
+//   --cgroup DIR           start the program in this control group (its
+//                          cgroup.procs file), e.g. a blkio group that throttles
+//                          the medium's device
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -110,6 +113,7 @@ struct Options {
     bool quit = false;
     std::string blockDevice;
     bool dropCaches = false;
+    std::string cgroup;
     std::vector<char*> command;
 };
 
@@ -141,6 +145,7 @@ Options ParseOptions(int argc, char** argv) {
         else if (arg == "--quit") o.quit = true;
         else if (arg == "--block-device") o.blockDevice = value("--block-device");
         else if (arg == "--drop-caches") o.dropCaches = true;
+        else if (arg == "--cgroup") o.cgroup = value("--cgroup");
         else Usage("unknown option " + arg);
     }
     for (; i < argc; ++i) o.command.push_back(argv[i]);
@@ -161,14 +166,28 @@ long long ProcField(const std::string& path, const std::string& key) {
     return -1;
 }
 
-// Bytes read from a block device since it appeared (field 3 of its stat file
-// counts 512-byte sectors), or -1.
-long long DeviceReadBytes(const std::string& name) {
-    if (name.empty()) return -1;
+// What a block device has read since it appeared: its stat file's read
+// requests (field 1) and bytes (field 3 counts 512-byte sectors); -1 each when
+// unknown.
+struct DeviceReads {
+    long long requests = -1;
+    long long bytes = -1;
+};
+
+DeviceReads DeviceReadsOf(const std::string& name) {
+    if (name.empty()) return {};
     std::ifstream in("/sys/block/" + name + "/stat");
     long long ios = 0, merges = 0, sectors = -1;
-    if (!(in >> ios >> merges >> sectors)) return -1;
-    return sectors * 512;
+    if (!(in >> ios >> merges >> sectors)) return {};
+    return {ios, sectors * 512};
+}
+
+// Moves the calling process into a control group; false when it cannot.
+bool JoinCgroup(const std::string& dir) {
+    std::FILE* f = std::fopen((dir + "/cgroup.procs").c_str(), "w");
+    if (!f) return false;
+    const bool written = std::fprintf(f, "%d\n", static_cast<int>(getpid())) > 0;
+    return std::fclose(f) == 0 && written;
 }
 
 bool DropCaches() {
@@ -200,7 +219,7 @@ public:
     int Run() {
         Connect();
         if (o_.dropCaches) Print("caches_dropped", static_cast<long long>(DropCaches() ? 1 : 0));
-        const long long deviceBefore = DeviceReadBytes(o_.blockDevice);
+        const DeviceReads deviceBefore = DeviceReadsOf(o_.blockDevice);
         Start();
 
         std::string reported;
@@ -225,7 +244,11 @@ public:
         const std::string io = "/proc/" + std::to_string(child_) + "/io";
         Print("read_bytes", ProcField(io, "read_bytes"));
         Print("rchar", ProcField(io, "rchar"));
-        if (!o_.blockDevice.empty()) Print("device_read_bytes", DeviceReadBytes(o_.blockDevice) - deviceBefore);
+        if (!o_.blockDevice.empty()) {
+            const DeviceReads after = DeviceReadsOf(o_.blockDevice);
+            Print("device_read_bytes", after.bytes - deviceBefore.bytes);
+            Print("device_read_requests", after.requests - deviceBefore.requests);
+        }
 
         Pump(Now() + o_.settleMs, [] { return false; });
         const std::string status = "/proc/" + std::to_string(child_) + "/status";
@@ -284,6 +307,10 @@ private:
             if (out >= 0) {
                 dup2(out, 1);
                 dup2(out, 2);
+            }
+            if (!o_.cgroup.empty() && !JoinCgroup(o_.cgroup)) {
+                std::fprintf(stderr, "pellomire-bench-probe: cannot join the control group %s: %s\n", o_.cgroup.c_str(), std::strerror(errno));
+                _exit(127);
             }
             if (chdir(o_.cwd.c_str()) != 0) {
                 std::fprintf(stderr, "pellomire-bench-probe: cannot enter %s: %s\n", o_.cwd.c_str(), std::strerror(errno));

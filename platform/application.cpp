@@ -52,10 +52,22 @@ std::string DisplayFailure() {
 // elsewhere Qt's own choice. While it starts, Qt's messages are held back:
 // a platform that cannot start ends the program with Qt's fatal message,
 // which the program then says in its own words.
+// The medium's launcher, when it runs the bundled Qt from a copy in memory,
+// names the copy's plugin folder in PELLOMIRE_QT_PLUGINS: Qt loads its plugins
+// from there alone. The variable is removed before anything is started, so the
+// programs the menu starts never see it.
+void UseLauncherPlugins() {
+    const QByteArray folder = qgetenv("PELLOMIRE_QT_PLUGINS");
+    if (!qEnvironmentVariableIsSet("PELLOMIRE_QT_PLUGINS")) return;
+    qunsetenv("PELLOMIRE_QT_PLUGINS");
+    if (!folder.isEmpty()) QCoreApplication::setLibraryPaths({QString::fromLocal8Bit(folder)});
+}
+
 class PlatformStart {
 public:
     // `programName` begins the line that reports a display it cannot use.
     explicit PlatformStart(const std::string& programName) : programName_(programName) {
+        UseLauncherPlugins();
         const bool given = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
         const bool x = !qEnvironmentVariableIsEmpty("DISPLAY");
         if (!given && !x && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

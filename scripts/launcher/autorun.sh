@@ -70,12 +70,13 @@ esac
 cd "$here" || fail "cannot enter the folder $here"
 [ -f ./pellomire ] || fail "no program pellomire in $PWD"
 
-# mount_options: the options of the mount that holds the current folder, as
-# /proc/self/mountinfo gives them (the mount's own, then the file system's),
-# separated by commas; empty where that file is missing.
+# mount_options [FOLDER]: the options of the mount that holds FOLDER (the
+# current folder by default), as /proc/self/mountinfo gives them (the mount's
+# own, then the file system's), separated by commas; empty where that file is
+# missing.
 mount_options() {
     [ -r /proc/self/mountinfo ] || return 0
-    physical=$(pwd -P && echo .)
+    physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || return 0
     physical=${physical%?.}
     folder=$physical LC_ALL=C awk '
         function unescape(s,   out, i) {
@@ -102,13 +103,13 @@ mount_options() {
         END { print options }' /proc/self/mountinfo
 }
 
-# A medium mounted noexec runs no program, not even through the dynamic loader,
-# which could only say "failed to map segment" where nobody sees it.
+# A medium mounted noexec runs no program from its files, not even through the
+# dynamic loader, which could only say "failed to map segment" where nobody
+# sees it. The copies in memory (below) run there.
 options=,$(mount_options),
+noexec=
 case $options in
-    *,noexec,*)
-        fail "cannot start the menu: the medium in $PWD is mounted with the option noexec, which lets no program on it run; mount it without noexec (a desktop mounts a medium so when it is inserted)"
-        ;;
+    *,noexec,*) noexec=1 ;;
 esac
 
 # find_loader: sets loader to the system's dynamic loader for the program.
@@ -176,12 +177,12 @@ platform_plugins() {
     fi
 }
 
-# desktop_qt_serves: whether the desktop's libraries serve the program: the
-# loader finds all that it needs, and the Qt it finds has a platform plugin for
-# this desktop (whose libraries are found too) and the image plugins for the
-# menu's pictures (JPEG and ICO).
+# desktop_qt_serves PROGRAM: whether the desktop's libraries serve the
+# program: the loader finds all that it needs, and the Qt it finds has a
+# platform plugin for this desktop (whose libraries are found too) and the
+# image plugins for the menu's pictures (JPEG and ICO).
 desktop_qt_serves() {
-    resolves ./pellomire || return 1
+    resolves "$1" || return 1
     gui=$(printf '%s\n' "$listing" |
         sed -n 's/^[[:space:]]*libQt6Gui\.so\.6 => \(.*\) (0x[0-9a-fA-F]*)$/\1/p')
     [ -n "$gui" ] || return 1
@@ -218,7 +219,152 @@ desktop_qt_serves() {
     [ -n "$platform" ] && [ -n "$jpeg" ] && [ -n "$ico" ]
 }
 
-has_bundle() { [ -n "$bundle_libs" ] && [ -d "$bundle_libs" ]; }
+# The bundle's folder below the medium's root, and what scripts/make-medium
+# packs into it: the program and the Qt it starts on (with the X11 platform)
+# compressed, each to be read in one stream and unpacked into memory; Qt's
+# Wayland parts apart, unpacked only for Wayland; and ICU's data, which the
+# menu reads a few pages of, as a plain library file that is mapped from the
+# medium, and compressed for a medium mounted noexec, where it cannot be.
+bundle=${bundle_libs%%/*}
+packed_program=$bundle/pellomire.xz
+packed_qt=$bundle/qt.tar.xz
+packed_wayland=$bundle/wayland.tar.xz
+packed_icu=$bundle/icu.tar.xz
+
+# A bundle of plain library files, or a packed one.
+has_bundle() { [ -n "$bundle_libs" ] && [ -f "$bundle_libs/libQt6Core.so.6" ]; }
+has_packed_bundle() { [ -n "$bundle_libs" ] && [ -f "$packed_qt" ] && [ -f "$packed_program" ]; }
+
+# --- copies in memory -----------------------------------------------------
+#
+# A disc delivers a few MB a second and takes a seek for every request: the
+# libraries that the loader maps page by page would be read in hundreds of
+# scattered requests. So the launcher reads each packed file in one stream of
+# large direct reads, unpacks it into a private folder in memory and runs the
+# menu from there. The folder is removed when the menu ends, and by the next
+# start of any medium's launcher when this one was killed. The menu gets the
+# folder through the loader's options and one variable that it removes at
+# once; the programs it starts inherit none of it.
+
+# memory_place: prints the first folder that may hold the private folder: the
+# user's runtime folder (in memory, the user's own), else /dev/shm, else the
+# temporary folder; each only when programs may run from its mount.
+memory_place() {
+    for place in "${XDG_RUNTIME_DIR:-}" /dev/shm "${TMPDIR:-/tmp}"; do
+        # The loader's library path cannot hold ":", ";" or "$".
+        case $place in *[:\;\$]*) continue ;; /*) ;; *) continue ;; esac
+        if [ ! -d "$place" ] || [ ! -w "$place" ]; then continue; fi
+        case ,$(mount_options "$place"), in
+            *,noexec,* | *,ro,*) continue ;;
+        esac
+        printf '%s\n' "$place"
+        return 0
+    done
+    return 1
+}
+
+# in_use FOLDER: whether a launcher or menu listed in FOLDER/pids still runs,
+# or the folder is too new to have its list yet.
+in_use() {
+    if [ ! -f "$1/pids" ]; then
+        [ -z "$(find "$1" -prune -mmin +1 2>/dev/null)" ]
+        return
+    fi
+    while read -r pid; do
+        case $pid in '' | *[!0-9]*) continue ;; esac
+        running "$pid" && return 0
+    done <"$1/pids"
+    return 1
+}
+
+# running PID: whether the process runs; one that has ended but is not yet
+# reaped (a zombie) does not.
+running() {
+    kill -0 "$1" 2>/dev/null || return 1
+    state=$(sed -n 's/^.*) \(.\).*$/\1/p' "/proc/$1/stat" 2>/dev/null)
+    [ "$state" != Z ]
+}
+
+# remove_stale PLACE: removes the private folders in PLACE that this user's
+# killed launchers left.
+remove_stale() {
+    for old in "$1"/pellomire.*; do
+        if [ ! -d "$old" ] || [ ! -O "$old" ] || [ -L "$old" ]; then continue; fi
+        in_use "$old" || rm -rf "$old"
+    done
+}
+
+# read_stream FILE: writes FILE to standard output, read in large direct
+# requests where its file system allows them (they bypass the page cache,
+# which would split them), else as usual.
+read_stream() {
+    if dd if="$1" of=/dev/null bs=4096 count=0 iflag=direct 2>/dev/null; then
+        dd if="$1" bs=1M iflag=direct 2>/dev/null
+    else
+        cat "$1"
+    fi
+}
+
+# unpack FILE: unpacks the packed tar file FILE into the private folder. The
+# packer puts the file "complete" last, so a stream cut short shows.
+unpack() {
+    rm -f "$memory/complete"
+    read_stream "$1" | xz -dc | tar -xf - -C "$memory" 2>/dev/null
+    [ -f "$memory/complete" ] || fail "cannot unpack $PWD/$1 into $memory: the file is damaged, or memory is short"
+}
+
+# memory_missing: prints what this computer lacks to run the menu from
+# memory; nothing when it lacks nothing.
+memory_missing() {
+    if ! command -v xz >/dev/null 2>&1 || ! command -v tar >/dev/null 2>&1; then
+        echo "the programs xz and tar"
+    elif ! find_loader; then
+        echo "the system's dynamic loader"
+    elif ! argv0_works; then
+        echo "a dynamic loader with the option --argv0 (glibc 2.33 or later)"
+    elif ! memory_place >/dev/null; then
+        echo "a folder in memory or for temporary files where programs may run"
+    fi
+}
+
+# to_memory: makes the private folder and copies the program into it.
+to_memory() {
+    place=$(memory_place)
+    remove_stale "$place"
+    memory=$(umask 077 && mktemp -d "$place/pellomire.XXXXXXXX") || fail "cannot make a private folder in $place"
+    trap 'rm -rf "$memory"' EXIT
+    trap 'on_signal' HUP INT TERM
+    echo "$$" >"$memory/pids"
+    read_stream "$packed_program" | xz -dc >"$memory/pellomire" ||
+        fail "cannot unpack $PWD/$packed_program into $memory: the file is damaged, or memory is short"
+    chmod 700 "$memory/pellomire"
+}
+
+# A signal before the menu runs ends the launcher; one while it runs is passed
+# on, and the launcher ends with the menu.
+menu=
+on_signal() {
+    [ -n "$menu" ] || exit 1
+    kill -TERM "$menu" 2>/dev/null
+}
+
+# run_from_memory COMMAND...: runs the menu, waits for it to end, removes the
+# private folder and ends with the menu's status.
+run_from_memory() {
+    "$@" &
+    menu=$!
+    echo "$menu" >>"$memory/pids"
+    while :; do
+        wait "$menu"
+        status=$?
+        kill -0 "$menu" 2>/dev/null || break
+    done
+    exit "$status"
+}
+
+# argv0_works: whether the loader can tell the program its name on the medium
+# (glibc 2.33 and later), which the menu takes for its own folder.
+argv0_works() { "$loader" --help 2>/dev/null | grep -q -e '--argv0'; }
 
 # open_to_others: prints the first folder or file of the bundle (links
 # followed) that anyone but its owner may write to, the bundle's own folder
@@ -228,30 +374,54 @@ open_to_others() {
     case $options in
         *,ro,*) return 0 ;;
     esac
-    find -L "./${bundle_libs%%/*}" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
+    find -L "./$bundle" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
 }
 
 # The choice is spelt in any letter case; any other value is a mistake that
 # must not go unnoticed.
 choice=$(printf '%s' "${PELLOMIRE_QT:-}" | tr '[:upper:]' '[:lower:]')
 case $choice in
-    system) use=system ;;
-    bundled)
-        has_bundle || fail "PELLOMIRE_QT=${PELLOMIRE_QT}, but this medium has no bundled libraries"
-        use=bundled
-        ;;
-    '')
-        use=system
-        if has_bundle; then
-            if ! find_loader || ! desktop_qt_serves; then
-                use=bundled
-            fi
-        fi
-        ;;
+    system | bundled | '') ;;
     *) fail "PELLOMIRE_QT is \"$PELLOMIRE_QT\": it takes system or bundled, or nothing to let the launcher choose" ;;
 esac
+if [ "$choice" = bundled ] && ! has_packed_bundle && ! has_bundle; then
+    fail "PELLOMIRE_QT=${PELLOMIRE_QT}, but this medium has no bundled libraries"
+fi
+
+# A packed medium runs from memory where this computer can unpack it, else
+# from its plain files where it has them.
+memory=
+program=./pellomire
+missing=
+if has_packed_bundle; then
+    find_loader || true  # here, not in the subshell below, so that it is kept
+    missing=$(memory_missing)
+    if [ -z "$missing" ]; then
+        to_memory
+        program=$memory/pellomire
+    fi
+fi
+
+use=$choice
+if [ -z "$use" ]; then
+    use=system
+    if [ -n "$memory" ] || has_packed_bundle || has_bundle; then
+        if ! find_loader || ! desktop_qt_serves "$program"; then
+            use=bundled
+        fi
+    fi
+fi
+if [ -z "$memory" ] && [ -n "$noexec" ]; then
+    fail "cannot start the menu: the medium in $PWD is mounted with the option noexec, which lets no program on it run${missing:+, and this computer lacks $missing to run it from memory}; mount it without noexec (a desktop mounts a medium so when it is inserted)"
+fi
+if [ "$use" = bundled ] && [ -z "$memory" ] && ! has_bundle; then
+    fail "cannot start the menu from $PWD on its bundled Qt: this computer lacks $missing"
+fi
 
 if [ "$use" = system ]; then
+    if [ -n "$memory" ]; then
+        run_from_memory "$loader" --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
+    fi
     if [ -x ./pellomire ]; then
         exec ./pellomire "$@"
     fi
@@ -263,16 +433,29 @@ fi
 # LD_LIBRARY_PATH, which the programs started from the menu would inherit. The
 # loader splits its path at ":" and ";" and expands "$": a root whose name has
 # one of these is named through the program's current folder, which is the
-# root. The bundled Qt finds its plugins below the root by itself; plugin
-# folders of the desktop's own Qt, of another version, must not come first.
-# Another user who may write to the bundle could put code of theirs into the
-# menu, and into what it starts.
+# root. The bundled Qt finds its plugins below the root by itself, or in the
+# copy in memory, which the menu is told of; plugin folders of the desktop's
+# own Qt, of another version, must not come first. Another user who may write
+# to the bundle could put code of theirs into the menu, and into what it
+# starts.
 open=$(open_to_others)
-[ -z "$open" ] || fail "refusing the bundled libraries in $PWD/${bundle_libs%%/*}: $open may be written to by others than its owner; remove their write permission (chmod go-w) or copy the medium to a folder of your own"
+[ -z "$open" ] || fail "refusing the bundled libraries in $PWD/$bundle: $open may be written to by others than its owner; remove their write permission (chmod go-w) or copy the medium to a folder of your own"
 find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
 libs=$PWD/$bundle_libs
 case $libs in
     *[:\;\$]*) libs=/proc/self/cwd/$bundle_libs ;;
 esac
 unset QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+if [ -n "$memory" ]; then
+    unpack "$packed_qt"
+    case $(platform_plugins) in
+        *wayland*) [ ! -f "$packed_wayland" ] || unpack "$packed_wayland" ;;
+    esac
+    if [ -n "$noexec" ]; then
+        unpack "$packed_icu"
+    fi
+    PELLOMIRE_QT_PLUGINS=$memory
+    export PELLOMIRE_QT_PLUGINS
+    run_from_memory "$loader" --library-path "$memory/lib:$libs" --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
+fi
 exec "$loader" --library-path "$libs" ./pellomire "$@"

@@ -52,13 +52,23 @@ loader=$(sed -n 's/^bundle_loader=//p' "$disc/autorun.sh")
 e2e_assert "the launcher names the program's dynamic loader ($loader)" test -x "$loader"
 e2e_assert_eq 0 "$(readelf -S -W "$disc/pellomire" | grep -c '\.debug_')" \
     "the program on the medium has no debugging sections ($(stat -c %s "$disc/pellomire") bytes)"
+# packed ARCHIVE: the files in the bundle's packed tar file, one a line.
+packed() { xz -dc "$bundle/$1" | tar -tf - | sed 's|^\./||'; }
+qt_files=$(packed qt.tar.xz)
+wayland_files=$(packed wayland.tar.xz)
 for file in lib/libQt6Core.so.6 lib/libQt6Gui.so.6 lib/libQt6Widgets.so.6 lib/libQt6DBus.so.6 \
-    lib/libQt6XcbQpa.so.6 lib/libicuuc.so.72 \
-    "${PELLOMIRE_BUNDLED_PLUGINS[@]}" "${PELLOMIRE_BUNDLED_WAYLAND_PLUGINS[@]}"; do
-    e2e_assert "the bundle holds $file" test -f "$bundle/$file"
+    lib/libQt6XcbQpa.so.6 lib/libicuuc.so.72 "${PELLOMIRE_BUNDLED_PLUGINS[@]}" complete; do
+    e2e_assert "the bundle's qt.tar.xz holds $file" grep -qxF "$file" <<<"$qt_files"
 done
+for file in lib/libQt6WaylandClient.so.6 "${PELLOMIRE_BUNDLED_WAYLAND_PLUGINS[@]}" complete; do
+    e2e_assert "the bundle's wayland.tar.xz holds $file" grep -qxF "$file" <<<"$wayland_files"
+done
+e2e_assert_eq "lib/libicudata.so.72 complete" "$(packed icu.tar.xz | tr '\n' ' ' | sed 's/ $//')" \
+    "the bundle's icu.tar.xz holds ICU's data"
+e2e_assert "ICU's data is also a plain file" test -f "$bundle/lib/libicudata.so.72"
+e2e_assert "the bundle holds the program packed" cmp -s "$disc/pellomire" <(xz -dc "$bundle/pellomire.xz")
 e2e_assert_eq "" "$(find "$bundle" -type l)" "the bundle holds no symbolic links (Joliet has none)"
-e2e_assert_eq "" "$(find "$bundle/lib" -type f -exec basename {} \; | while read -r n; do
+e2e_assert_eq "" "$(printf '%s\n' "$qt_files" "$wayland_files" | sed -n 's|^lib/||p' | while read -r n; do
     bundle_is_desktop_lib "$n" && echo "$n"; done)" "the bundle holds none of the desktop's libraries"
 e2e_assert "the bundle lists what it holds" grep -q 'libQt6Core.so.6' "$bundle/README.txt"
 
@@ -113,10 +123,9 @@ make_hidden() {
     done
 }
 declare -a bundled_names=()
-for file in "$bundle"/lib/*; do
-    name=${file##*/}
+while read -r name; do
     bundled_names+=("${name%%.so*}.so*")
-done
+done < <(printf '%s\n' "$qt_files" "$wayland_files" lib/libicudata.so.72 | sed -n 's|^lib/||p')
 no_qt=$E2E_TMP/hide-qt
 make_hidden "$no_qt" 'libQt6*' qt6 "${bundled_names[@]}"
 no_plugins=$E2E_TMP/hide-plugins
@@ -161,10 +170,55 @@ g++ -x c -shared -fPIC -Wl,--version-script="$old_qt/versions" -Wl,-soname,libQt
 # --- the runs -------------------------------------------------------------
 
 e2e_start_xvfb 1024x768x24
+# Nothing the medium does may write to the user's home.
+home_before=$(find "$HOME" -printf '%p %s %T@\n' 2>/dev/null | sort)
 
 # mapped_files PID: the files the process has mapped, one a line.
 # A path is the rest of a line from its first "/" on (it may have blanks).
 mapped_files() { sed -n 's|^[^/]*\(/.*\)$|\1|p' "/proc/$1/maps" | sort -u; }
+
+# menu_of PID: the menu's process for the launcher PID: the launcher's own
+# when it became the menu, else its child, which runs the menu from memory.
+menu_of() {
+    if grep -q '/libQt6Core' "/proc/$1/maps" 2>/dev/null; then
+        echo "$1"
+        return
+    fi
+    awk -v parent="$1" '{ s = $0; sub(/^.*\) /, "", s); split(s, f, " ")
+        if (f[2] == parent) { n = FILENAME; gsub(/[^0-9]/, "", n); print n; exit } }' /proc/[0-9]*/stat 2>/dev/null
+}
+
+# private_folder FILES: the private folder in memory that the menu's program
+# was unpacked into, from the menu's mapped files; nothing when there is none.
+private_folder() { sed -n 's|^\(/.*/pellomire\.[A-Za-z0-9]\{8\}\)/pellomire$|\1|p' <<<"$1" | head -n 1; }
+
+# check_loaded NAME REAL PRIVATE QT FILES PLATFORM...: the menu runs its
+# program from the private folder and loads its Qt from QT (system: nothing
+# from the medium; medium: Qt and the given platform plugins from the private
+# folder, ICU's data from the private folder or the medium, and nothing of the
+# system's Qt).
+check_loaded() {
+    local name=$1 real=$2 private=$3 qt=$4 files=$5 file
+    shift 5
+    if [[ -n $private ]]; then
+        e2e_pass "$name: the program runs from a private folder in memory ($private)"
+    else
+        e2e_fail "$name: the program runs from a private folder in memory; the menu maps: $(tr '\n' ' ' <<<"$files")"
+        return 0
+    fi
+    if [[ $qt == system ]]; then
+        e2e_assert_eq "" "$(grep -F "$real/" <<<"$files")" "$name: nothing is loaded from the medium"
+        e2e_assert "$name: the system's QtCore is loaded" grep -q "^$system_libs/libQt6Core\.so" <<<"$files"
+        return 0
+    fi
+    for file in lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 imageformats/libqjpeg.so "$@"; do
+        e2e_assert "$name: the bundled $file is loaded from the private folder" grep -q -x -F "$private/$file" <<<"$files"
+    done
+    e2e_assert "$name: the bundled ICU data is loaded" grep -q -x -e "$private/lib/libicudata.so.72" \
+        -e "$real/$PELLOMIRE_BUNDLE_DIR/lib/libicudata.so.72" <<<"$files"
+    e2e_assert_eq "" "$(grep -v -F -e "$real/" -e "$private/" <<<"$files" | grep -e '/libQt6' -e '/qt6/plugins/')" \
+        "$name: nothing of the system's Qt is loaded"
+}
 
 # check_run NAME ROOT FROM QT WRAPPER...: starts the launcher ROOT/autorun.sh
 # through WRAPPER (env with variables, or $hidden FOLDER), from the folder FROM
@@ -175,7 +229,7 @@ mapped_files() { sed -n 's|^[^/]*\(/.*\)$|\1|p' "/proc/$1/maps" | sort -u; }
 # its plugins from the bundle and nothing from the system's Qt), and end on
 # Esc.
 check_run() {
-    local name=$1 root=$2 from=$3 qt=$4 err=$E2E_TMP/$1.err pid id spread files cwd exe real
+    local name=$1 root=$2 from=$3 qt=$4 err=$E2E_TMP/$1.err pid id spread files cwd exe real menu private
     shift 4
     local -a start
     # Maps and links name files by their real paths.
@@ -201,33 +255,23 @@ check_run() {
         e2e_fail "$name: the window shows its pictures (spread $spread, $shots/medium-$name.png)"
     fi
 
-    files=$(mapped_files "$pid")
-    cwd=$(readlink "/proc/$pid/cwd")
-    exe=$(readlink "/proc/$pid/exe")
+    menu=$(menu_of "$pid")
+    files=$(mapped_files "$menu")
+    cwd=$(readlink "/proc/$menu/cwd")
+    exe=$(readlink "/proc/$menu/exe")
+    private=$(private_folder "$files")
     e2e_assert_eq "$real" "$cwd" "$name: the menu runs in the medium's root"
-    if [[ $qt == system ]]; then
-        e2e_assert_eq "" "$(grep -F "$real/" <<<"$files" | grep -v -x -F "$real/pellomire")" \
-            "$name: no library is loaded from the medium"
-        e2e_assert "$name: the system's QtCore is loaded" grep -q "^$system_libs/libQt6Core\.so" <<<"$files"
-    else
-        for file in lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/libicudata.so.72 \
-            platforms/libqxcb.so imageformats/libqjpeg.so; do
-            e2e_assert "$name: the bundled $file is loaded" grep -q -x -F "$real/$PELLOMIRE_BUNDLE_DIR/$file" <<<"$files"
-        done
-        e2e_assert_eq "" "$(grep -v -F "$real/" <<<"$files" | grep -e '/libQt6' -e '/qt6/plugins/')" \
-            "$name: nothing of the system's Qt is loaded"
-    fi
-    if [[ -x $root/pellomire ]] && [[ $qt == system ]]; then
-        e2e_assert_eq "$real/pellomire" "$exe" "$name: the program runs as itself"
-    else
-        e2e_assert "$name: the program runs through the dynamic loader ($exe)" test "${exe##*/}" = "${loader##*/}"
-    fi
+    check_loaded "$name" "$real" "$private" "$qt" "$files" platforms/libqxcb.so
+    e2e_assert "$name: the program runs through the dynamic loader ($exe)" test "${exe##*/}" = "${loader##*/}"
 
     e2e_key "$id" Escape
     if e2e_wait_exit "$pid" "$exit_wait"; then
         e2e_assert_eq 0 "$E2E_STATUS" "$name: Esc ends the menu with status 0"
     else
         e2e_fail "$name: Esc ends the menu"
+    fi
+    if [[ -n $private ]]; then
+        e2e_assert "$name: the private folder is gone when the menu has ended" test ! -e "$private"
     fi
     e2e_stop "$pid"
 }
@@ -243,6 +287,71 @@ if ((namespaces)); then
     check_run hidden-exec   "$disc"           "$E2E_TMP"    medium  "$hidden" "$no_qt"
     check_run no-plugins    "$plain"          root          medium  "$hidden" "$no_plugins"
     check_run image-joliet  "$E2E_TMP/iso-joliet" root      medium  "$hidden" "$no_qt"
+fi
+
+# A medium mounted noexec, where no file of it may be mapped to run: a copy on
+# a tmpfs mounted so, in a mount namespace of its own.
+noexec_root=$E2E_TMP/noexec
+mkdir -p "$noexec_root"
+noexec=$E2E_TMP/noexec-mount
+{
+    echo '#!/usr/bin/env bash'
+    printf 'root=%q disc=%q\n' "$noexec_root" "$disc"
+    # shellcheck disable=SC2016  # expanded by the script
+    echo 'exec unshare --mount --propagation private sh -c '\''mount -t tmpfs -o noexec,nosuid,size=256m tmpfs "$1" && cp -a "$2/." "$1" && cd "$1" && shift 2 && exec "$@"'\'' sh "$root" "$disc" "$@"'
+} >"$noexec"
+chmod 755 "$noexec"
+if ((namespaces)); then
+    check_run noexec-system "$noexec_root" root system "$noexec"
+    check_run noexec-bundled "$noexec_root" root medium "$noexec" env PELLOMIRE_QT=bundled
+fi
+
+# A killed launcher leaves its private folder; the next start removes it. A
+# program the menu starts inherits nothing of the copy in memory: no variable,
+# no open file, no mapping of the private folder.
+recording=$E2E_TMP/recording
+cp -a "$disc" "$recording"
+written=$E2E_TMP/started.txt
+# shellcheck disable=SC2016  # expanded by the started script
+printf '#!/bin/sh\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; } >"%s.part" && mv "%s.part" "%s"\n' \
+    "$written" "$written" "$written" >"$recording/SoundStudio/setup.sh"
+# start_recording NAME: starts the launcher of the recording medium on the
+# bundled Qt; sets pid, id, menu and private, or fails the check.
+start_recording() {
+    e2e_start "$recording" "$E2E_TMP/$1.out" "$E2E_TMP/$1.err" env PELLOMIRE_QT=bundled ./autorun.sh
+    pid=$E2E_PID
+    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
+        e2e_fail "$1: the window maps; standard error:"
+        sed 's/^/    /' "$E2E_TMP/$1.err"
+        return 1
+    fi
+    menu=$(menu_of "$pid")
+    private=$(private_folder "$(mapped_files "$menu")")
+    [[ -n $private ]] || { e2e_fail "$1: the menu runs from a private folder"; return 1; }
+}
+no_menu_window() { [[ -z $(e2e_windows '^Pellomire$') ]]; }
+if start_recording killed; then
+    first=$private
+    kill -KILL "$pid" "$menu"
+    e2e_wait_exit "$pid" "$exit_wait" || true
+    e2e_wait_for 10 no_menu_window || e2e_fail "killed: the window goes with the menu"
+    e2e_assert "killed: the private folder stays after a kill" test -d "$first"
+    if start_recording restarted; then
+        e2e_assert "restarted: the next start removes the folder the killed launcher left" test ! -e "$first"
+        # shellcheck disable=SC2046  # two numbers
+        e2e_click "$id" $(e2e_middle "$(e2e_fitted_row 6 1)")
+        if e2e_wait_for 15 test -f "$written"; then
+            e2e_assert_eq "" "$(grep -e '^PELLOMIRE_QT_PLUGINS=' -e '^LD_LIBRARY_PATH=' -e '^QT_PLUGIN_PATH=' "$written" || true)" \
+                "started: the program gets no variable of the launcher's"
+            e2e_assert_eq "" "$(grep -F "$private" "$written" || true)" \
+                "started: the program has nothing of the private folder open or mapped"
+        else
+            e2e_fail "started: a click on the first title starts its program, which writes what it got"
+        fi
+        e2e_key "$id" Escape
+        e2e_wait_exit "$pid" "$exit_wait" || e2e_fail "restarted: Esc ends the menu"
+        e2e_assert "restarted: the private folder is gone when the menu has ended" test ! -e "$private"
+    fi
 fi
 
 # --- what the launcher refuses ----------------------------------------------
@@ -337,18 +446,11 @@ check_wayland() {
         e2e_stop "$pid"
         return 0
     fi
-    files=$(mapped_files "$pid")
+    files=$(mapped_files "$(menu_of "$pid")")
+    check_loaded "$name" "$disc" "$(private_folder "$files")" "$qt" "$files" lib/libQt6WaylandClient.so.6 \
+        platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so
     if [[ $qt == system ]]; then
-        e2e_assert_eq "" "$(grep -F "$disc/" <<<"$files" | grep -v -x -F "$disc/pellomire")" \
-            "$name: no library is loaded from the medium"
         e2e_assert "$name: the system's Wayland platform is loaded" grep -q "^$system_libs/qt6/plugins/platforms/libqwayland" <<<"$files"
-    else
-        for file in lib/libQt6Core.so.6 lib/libQt6WaylandClient.so.6 platforms/libqwayland-generic.so \
-            wayland-shell-integration/libxdg-shell.so imageformats/libqjpeg.so; do
-            e2e_assert "$name: the bundled $file is loaded" grep -q -x -F "$disc/$PELLOMIRE_BUNDLE_DIR/$file" <<<"$files"
-        done
-        e2e_assert_eq "" "$(grep -v -F "$disc/" <<<"$files" | grep -e '/libQt6' -e '/qt6/plugins/')" \
-            "$name: nothing of the system's Qt is loaded"
     fi
     e2e_stop "$pid"
 }
@@ -365,4 +467,6 @@ else
     sed 's/^/    /' "$E2E_TMP/weston.log"
 fi
 
+e2e_assert_eq "$home_before" "$(find "$HOME" -printf '%p %s %T@\n' 2>/dev/null | sort)" \
+    "nothing is written to the home folder"
 e2e_finish
