@@ -97,6 +97,10 @@ for tree in rr joliet; do
         e2e_fail "xorriso extracts the image's $tree tree"
     chmod -R u+w "$E2E_TMP/iso-$tree" 2>/dev/null || true
 done
+first=$(xorriso -indev "$iso" -find / -type f -exec report_lba -- 2>/dev/null | grep 'File data' |
+    awk -F, '{ print $2 + 0, $NF }' | sort -n | head -n 3 | sed "s/^[0-9]* *'//; s/'$//" | tr '\n' ' ')
+e2e_assert_eq "/autorun.sh /$PELLOMIRE_BUNDLE_DIR/pellomire.xz /$PELLOMIRE_BUNDLE_DIR/qt.tar.xz " "$first" \
+    "the image's first files are what the start reads, in its order"
 modes=$(xorriso -indev "$iso" -lsl /pellomire /autorun.sh 2>/dev/null | awk '{ print $1 }' | tr '\n' ' ')
 e2e_assert_eq "-r-xr-xr-x -r-xr-xr-x " "$modes" "the image's Rock Ridge tree has the program and the launcher executable"
 
@@ -329,6 +333,7 @@ start_recording() {
     private=$(private_folder "$(mapped_files "$menu")")
     [[ -n $private ]] || { e2e_fail "$1: the menu runs from a private folder"; return 1; }
 }
+# shellcheck disable=SC2317  # called through e2e_wait_for
 no_menu_window() { [[ -z $(e2e_windows '^Pellomire$') ]]; }
 if start_recording killed; then
     first=$private
