@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugins it bundles (the X11 platform and image formats come with Qt's GUI
 # library, Wayland's with qt6-wayland); the skin: Python with Pillow and the
 # Liberation fonts it draws with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "binutils, xorriso, qt6-wayland, python3, python3-pil, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "binutils, xorriso, xz-utils, qt6-wayland, python3, python3-pil, fonts-liberation")
 
 # The changelog, which Debian keeps compressed beside the copyright notice.
 configure_file(packaging/changelog.in ${PELLOMIRE_CONFIGURED}/changelog @ONLY)

@@ -41,8 +41,9 @@ PELLOMIRE_HARDENING_PACKAGES=(
 PELLOMIRE_DEMO_PACKAGES=(x11-utils)
 
 # Making a self-contained medium (scripts/make-medium): readelf and strip, the
-# Wayland platform plugins that it bundles, and xorriso for the disc image.
-PELLOMIRE_MEDIUM_PACKAGES=(binutils qt6-wayland xorriso)
+# Wayland platform plugins that it bundles, xorriso for the disc image and xz
+# for the packed files.
+PELLOMIRE_MEDIUM_PACKAGES=(binutils qt6-wayland xorriso xz-utils)
 
 # Making the Debian package (scripts/package): dpkg-shlibdeps, which names the
 # libraries the programs need, and lintian, which checks the package; groff,

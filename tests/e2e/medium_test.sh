@@ -384,6 +384,13 @@ mkdir -p "$empty"
 cp "$launcher" "$empty/autorun.sh"
 check_refusal no-bundle "$unbundled" "this medium has no bundled libraries" env PELLOMIRE_QT=bundled
 check_refusal no-program "$empty" "no program pellomire in $empty" env
+# A computer without xz cannot unpack the bundled Qt, and is told so.
+no_xz=$E2E_TMP/no-xz
+mkdir -p "$no_xz"
+for tool in /usr/bin/*; do
+    [[ ${tool##*/} == xz ]] || ln -s "$tool" "$no_xz/"
+done
+check_refusal no-xz "$disc" "this computer lacks the programs xz and tar" env PATH="$no_xz" PELLOMIRE_QT=bundled
 if ((namespaces)); then
     # Told to use the system's Qt where there is none, the loader says so.
     check_refusal forced-system "$plain" "libQt6" "$hidden" "$no_qt" env PELLOMIRE_QT=system

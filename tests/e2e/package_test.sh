@@ -21,7 +21,7 @@ fi
 deb=${debs[0]}
 e2e_assert_eq "$version" "$(dpkg-deb -f "$deb" Version)" "the package has the project's version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libc6 python3-pil xorriso binutils; do
+for package in libqt6widgets6 libc6 python3-pil xorriso binutils xz-utils; do
     e2e_assert "the package depends on $package" grep -q -E "(^|, )$package( |,|$)" <<<"$depends"
 done
 
