@@ -246,22 +246,31 @@ has_packed_bundle() { [ -n "$bundle_libs" ] && [ -f "$packed_qt" ] && [ -f "$pac
 # folder through the loader's options and one variable that it removes at
 # once; the programs it starts inherit none of it.
 
-# memory_place: prints the first folder that may hold the private folder: the
-# user's runtime folder (in memory, the user's own), else /dev/shm, else the
-# temporary folder; each only when programs may run from its mount.
-memory_place() {
+# each_place COMMAND: runs COMMAND PLACE for each folder that may hold the
+# private folder, in the order they are tried: the user's runtime folder (in
+# memory, the user's own), /dev/shm, the temporary folder; until COMMAND
+# succeeds, which each_place then does too.
+each_place() {
     for place in "${XDG_RUNTIME_DIR:-}" /dev/shm "${TMPDIR:-/tmp}"; do
-        # The loader's library path cannot hold ":", ";" or "$".
-        case $place in *[:\;\$]*) continue ;; /*) ;; *) continue ;; esac
-        if [ ! -d "$place" ] || [ ! -w "$place" ]; then continue; fi
-        case ,$(mount_options "$place"), in
-            *,noexec,* | *,ro,*) continue ;;
-        esac
-        printf '%s\n' "$place"
-        return 0
+        case $place in /*) ;; *) continue ;; esac
+        "$1" "$place" && return 0
     done
     return 1
 }
+
+# usable_place PLACE: prints PLACE when programs may run from it.
+usable_place() {
+    # The loader's library path cannot hold ":", ";" or "$".
+    case $1 in *[:\;\$]*) return 1 ;; esac
+    if [ ! -d "$1" ] || [ ! -w "$1" ]; then return 1; fi
+    case ,$(mount_options "$1"), in
+        *,noexec,* | *,ro,*) return 1 ;;
+    esac
+    printf '%s\n' "$1"
+}
+
+# memory_place: prints the first place that programs may run from.
+memory_place() { each_place usable_place; }
 
 # in_use FOLDER: whether a launcher or menu listed in FOLDER/pids still runs,
 # or the folder is too new to have its list yet.
@@ -285,13 +294,14 @@ running() {
     [ "$state" != Z ]
 }
 
-# remove_stale PLACE: removes the private folders in PLACE that this user's
-# killed launchers left.
-remove_stale() {
+# remove_stale_in PLACE: removes the private folders in PLACE that this
+# user's killed launchers left; fails, so that each_place goes on.
+remove_stale_in() {
     for old in "$1"/pellomire.*; do
         if [ ! -d "$old" ] || [ ! -O "$old" ] || [ -L "$old" ]; then continue; fi
         in_use "$old" || rm -rf "$old"
     done
+    return 1
 }
 
 # read_stream FILE: writes FILE to standard output, read in large direct
@@ -329,9 +339,9 @@ memory_missing() {
 
 # to_memory: makes the private folder and copies the program into it.
 to_memory() {
-    place=$(memory_place)
-    remove_stale "$place"
-    memory=$(umask 077 && mktemp -d "$place/pellomire.XXXXXXXX") || fail "cannot make a private folder in $place"
+    where=$(memory_place)
+    each_place remove_stale_in || true
+    memory=$(umask 077 && mktemp -d "$where/pellomire.XXXXXXXX") || fail "cannot make a private folder in $where"
     trap 'rm -rf "$memory"' EXIT
     trap 'on_signal' HUP INT TERM
     echo "$$" >"$memory/pids"
