@@ -399,11 +399,13 @@ if [ "$choice" = bundled ] && ! has_packed_bundle && ! has_bundle; then
 fi
 
 # A packed medium runs from memory where this computer can unpack it, else
-# from its plain files where it has them.
+# from its plain files where it has them; never from a bundle that others may
+# write to (below).
 memory=
 program=./pellomire
 missing=
-if has_packed_bundle; then
+open=$(open_to_others)
+if has_packed_bundle && [ -z "$open" ]; then
     find_loader || true  # here, not in the subshell below, so that it is kept
     missing=$(memory_missing)
     if [ -z "$missing" ]; then
@@ -424,7 +426,7 @@ fi
 if [ -z "$memory" ] && [ -n "$noexec" ]; then
     fail "cannot start the menu: the medium in $PWD is mounted with the option noexec, which lets no program on it run${missing:+, and this computer lacks $missing to run it from memory}; mount it without noexec (a desktop mounts a medium so when it is inserted)"
 fi
-if [ "$use" = bundled ] && [ -z "$memory" ] && ! has_bundle; then
+if [ "$use" = bundled ] && [ -z "$open" ] && [ -z "$memory" ] && ! has_bundle; then
     fail "cannot start the menu from $PWD on its bundled Qt: this computer lacks $missing"
 fi
 
@@ -448,7 +450,6 @@ fi
 # own Qt, of another version, must not come first. Another user who may write
 # to the bundle could put code of theirs into the menu, and into what it
 # starts.
-open=$(open_to_others)
 [ -z "$open" ] || fail "refusing the bundled libraries in $PWD/$bundle: $open may be written to by others than its owner; remove their write permission (chmod go-w) or copy the medium to a folder of your own"
 find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
 libs=$PWD/$bundle_libs

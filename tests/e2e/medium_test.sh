@@ -188,8 +188,17 @@ menu_of() {
         echo "$1"
         return
     fi
-    awk -v parent="$1" '{ s = $0; sub(/^.*\) /, "", s); split(s, f, " ")
-        if (f[2] == parent) { n = FILENAME; gsub(/[^0-9]/, "", n); print n; exit } }' /proc/[0-9]*/stat 2>/dev/null
+    local stat line ppid
+    # Processes come and go while the folder is read.
+    for stat in /proc/[0-9]*/stat; do
+        { read -r line <"$stat"; } 2>/dev/null || continue
+        read -r _ ppid _ <<<"${line##*) }"
+        if [[ $ppid == "$1" ]]; then
+            stat=${stat#/proc/}
+            echo "${stat%/stat}"
+            return
+        fi
+    done
 }
 
 # private_folder FILES: the private folder in memory that the menu's program
@@ -391,6 +400,11 @@ for tool in /usr/bin/*; do
     [[ ${tool##*/} == xz ]] || ln -s "$tool" "$no_xz/"
 done
 check_refusal no-xz "$disc" "this computer lacks the programs xz and tar" env PATH="$no_xz" PELLOMIRE_QT=bundled
+# A packed bundle that others may write to is not unpacked.
+writable=$E2E_TMP/writable
+cp -a "$disc" "$writable"
+chmod o+w "$writable/$PELLOMIRE_BUNDLE_DIR/qt.tar.xz"
+check_refusal writable "$writable" "qt.tar.xz may be written to by others than its owner" env PELLOMIRE_QT=bundled
 if ((namespaces)); then
     # Told to use the system's Qt where there is none, the loader says so.
     check_refusal forced-system "$plain" "libQt6" "$hidden" "$no_qt" env PELLOMIRE_QT=system
