@@ -324,11 +324,11 @@ unpack() {
 }
 
 # memory_missing: prints what this computer lacks to run the menu from
-# memory; nothing when it lacks nothing.
+# memory; nothing when it lacks nothing. After find_loader.
 memory_missing() {
     if ! command -v xz >/dev/null 2>&1 || ! command -v tar >/dev/null 2>&1; then
         echo "the programs xz and tar"
-    elif ! find_loader; then
+    elif [ -z "$loader" ]; then
         echo "the system's dynamic loader"
     elif ! argv0_works; then
         echo "a dynamic loader with the option --argv0 (glibc 2.33 or later)"
@@ -406,7 +406,7 @@ program=./pellomire
 missing=
 open=$(open_to_others)
 if has_packed_bundle && [ -z "$open" ]; then
-    find_loader || true  # here, not in the subshell below, so that it is kept
+    find_loader || true
     missing=$(memory_missing)
     if [ -z "$missing" ]; then
         to_memory
