@@ -25,7 +25,7 @@ PELLOMIRE_BUILD_PACKAGES=(
 PELLOMIRE_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     openbox dbus libxkbcommon-x11-0
-    xorriso qt6-wayland binutils util-linux mount weston
+    xorriso xz-utils qt6-wayland binutils util-linux mount weston
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
 )
 
