@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -63,6 +64,29 @@ void UseLauncherPlugins() {
     if (!folder.isEmpty()) QCoreApplication::setLibraryPaths({QString::fromLocal8Bit(folder)});
 }
 
+// The variables that would lead the bundled Qt to the desktop's plugins: the
+// launcher hands each one that was set to the menu as PELLOMIRE_KEEP_NAME
+// instead. They are taken out of the environment while Qt starts and given back
+// once it has, so the programs the menu starts get them as the launcher did.
+class KeptVariables {
+public:
+    KeptVariables() {
+        for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"}) {
+            const QByteArray kept = QByteArray("PELLOMIRE_KEEP_") + name;
+            if (!qEnvironmentVariableIsSet(kept.constData())) continue;
+            kept_.push_back({name, qgetenv(kept.constData())});
+            qunsetenv(kept.constData());
+        }
+    }
+    void GiveBack() {
+        for (const auto& [name, value] : kept_) qputenv(name.constData(), value);
+        kept_.clear();
+    }
+
+private:
+    std::vector<std::pair<QByteArray, QByteArray>> kept_;
+};
+
 class PlatformStart {
 public:
     // `programName` begins the line that reports a display it cannot use.
@@ -87,6 +111,7 @@ public:
     void Started() {
         if (chosen_) qunsetenv("QT_QPA_PLATFORM");
         chosen_ = false;
+        kept_.GiveBack();
         qInstallMessageHandler(previous_);
         active_ = nullptr;
         std::vector<Held> held;
@@ -136,6 +161,7 @@ private:
     static inline PlatformStart* active_ = nullptr;
     std::string programName_;
     bool chosen_ = false;
+    KeptVariables kept_;
     std::string failure_;
     QtMessageHandler previous_ = nullptr;
     std::mutex mutex_;

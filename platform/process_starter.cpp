@@ -8,6 +8,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -117,6 +118,26 @@ ElfFile ReadElf(const std::string& path) {
 
 std::string ElfInterpreter(const std::string& path) { return ReadElf(path).interpreter; }
 
+// Whether the execute bits of the file system that holds `file` say nothing of
+// what is a program: one with no permissions of its own (FAT, exFAT, NTFS) or
+// any mounted through FUSE, which show the bits of their mount options; or one
+// that marks every file so, as a disc without Rock Ridge or a mount mask does,
+// which shows in the execute bit of the medium's own configuration file (in
+// the folder `root`).
+bool ExecuteBitsMeanNothing(const std::string& file, const std::string& root) {
+    constexpr long kMsdos = 0x4d44, kExfat = 0x2011BAB0, kNtfs = 0x5346544e, kNtfs3 = 0x7366746e,
+                   kFuse = 0x65735546;
+    struct statfs fs {};
+    if (statfs(file.c_str(), &fs) == 0) {
+        for (const long type : {kMsdos, kExfat, kNtfs, kNtfs3, kFuse}) {
+            if (static_cast<long>(fs.f_type) == type) return true;
+        }
+    }
+    const std::string setup = ResolveName(root, "autorun.inf");
+    struct stat info {};
+    return stat(setup.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+}
+
 // Whether the system runs `program` when it is executed itself: one for this
 // machine, or for the 32-bit machine that the kernel also runs.
 bool KernelRuns(const ElfFile& program) {
@@ -135,13 +156,14 @@ std::string DynamicLoaderFor(const std::string& program) {
     if (!own.empty() && IsExecutableFile(own)) return own;
     const std::string ours = ElfInterpreter("/proc/self/exe");
     if (!ours.empty() && IsExecutableFile(ours)) return ours;
-    // Started through the loader ourselves, /proc/self/exe is the loader.
-    const std::string self = ReadLink("/proc/self/exe");
-    if (IsDynamicLoader(self) && IsExecutableFile(self)) return self;
     for (const char* known : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1",
                               "/lib/ld-linux-armhf.so.3", "/lib/ld-linux.so.2", "/lib/ld-musl-x86_64.so.1"}) {
         if (IsExecutableFile(known)) return known;
     }
+    // Started through a loader ourselves, /proc/self/exe is that loader; it
+    // comes last, as it may be the medium's own, meant for the menu alone.
+    const std::string self = ReadLink("/proc/self/exe");
+    if (IsDynamicLoader(self) && IsExecutableFile(self)) return self;
     return {};
 }
 
@@ -286,6 +308,17 @@ void CheckInterpreter(const std::string& commandLine, const std::string& file, c
     }
 }
 
+// A document: the desktop's default application opens it. The command's
+// arguments are meant for a program, not for the opener, and are dropped.
+StartPlan OpenOnDesktop(const std::string& commandLine, StartPlan plan, const std::string& runnable) {
+    plan.via = StartPlan::Via::DesktopOpen;
+    plan.program = FindOnPath("xdg-open");
+    if (plan.program.empty())
+        Fail(commandLine, Named(plan.commandFile) + ": no application to open it", ErrorKind::NoOpener);
+    plan.arguments = {runnable};
+    return plan;
+}
+
 } // namespace
 
 StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength, const std::string& currentDirectory) {
@@ -327,8 +360,14 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength, co
     if (script) CheckInterpreter(commandLine, file, ParseInterpreterLine(header), cwd);
     if (elf) CheckElf(commandLine, file, ReadElf(file), executable);
 
+    // Where every file shows an execute bit, only a program or a script is run
+    // as one; any other file is a document, as on a medium without the bits.
+    const bool document = fd >= 0 && !script && !elf;
+    if (executable && document && ExecuteBitsMeanNothing(file, commandLine.substr(0, split))) {
+        return OpenOnDesktop(commandLine, plan, runnable);
+    }
     if (executable) {
-        if (fd >= 0 && !script && !elf)
+        if (document)
             Fail(commandLine, name + ": neither a program of this system nor a script: " + std::strerror(ENOEXEC),
                  ErrorKind::NotRunnable);
         plan.via = StartPlan::Via::Direct;
@@ -350,13 +389,7 @@ StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength, co
         if (plan.program.empty()) Fail(commandLine, name + ": no dynamic loader to run it");
         plan.arguments.push_back(runnable);
     } else {
-        // A document: the desktop's default application opens it. The command's
-        // arguments are meant for a program, not for the opener, and are dropped.
-        plan.via = StartPlan::Via::DesktopOpen;
-        plan.program = FindOnPath("xdg-open");
-        if (plan.program.empty()) Fail(commandLine, name + ": no application to open it", ErrorKind::NoOpener);
-        plan.arguments.push_back(runnable);
-        return plan;
+        return OpenOnDesktop(commandLine, plan, runnable);
     }
     plan.arguments.insert(plan.arguments.end(), commandArguments.begin(), commandArguments.end());
     return plan;

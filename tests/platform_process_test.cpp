@@ -112,6 +112,12 @@ private slots:
         Make("My Disc/bin/other-x", TrueForAnotherMachine(), 0755);
         Make("My Disc/bin/static", TrueWithoutLoader(), 0644);
         Make("My Disc/bin/lost-loader-x", TrueNaming("/nowhere/ld.so"), 0755);
+        // A stick whose file system marks every file executable, its
+        // configuration file too.
+        Make("Stick/AUTORUN.INF", "[Pellomire]\n", 0777);
+        Make("Stick/docs/manual.pdf", "%PDF-1.4\n", 0777);
+        Make("Stick/tools/setup.sh", "#!/bin/sh\nexit 0\n", 0777);
+        Make("Stick/bin/true", ReadAll("/bin/true"), 0777);
         medium_.MakeFolder("empty path");
     }
 
@@ -199,6 +205,15 @@ private slots:
         QTest::newRow("document")
             << "My Disc/" << "README.TXT dropped" << Via::DesktopOpen << "~/path/xdg-open" << QStringList{readme}
             << readme;
+        const QString manual = "~/Stick/docs/manual.pdf";
+        QTest::newRow("document with execute bits, every file has them")
+            << "Stick/" << "docs\\manual.pdf --dropped" << Via::DesktopOpen << "~/path/xdg-open" << QStringList{manual}
+            << manual;
+        QTest::newRow("script, every file executable")
+            << "Stick/" << "tools/setup.sh a" << Via::Direct << "~/Stick/tools/setup.sh" << QStringList{"a"}
+            << "~/Stick/tools/setup.sh";
+        QTest::newRow("program, every file executable")
+            << "Stick/" << "bin/true" << Via::Direct << "~/Stick/bin/true" << QStringList{} << "~/Stick/bin/true";
     }
 
     void planStart() {
