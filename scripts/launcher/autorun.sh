@@ -70,13 +70,13 @@ esac
 cd "$here" || fail "cannot enter the folder $here"
 [ -f ./pellomire ] || fail "no program pellomire in $PWD"
 
-# mount_options [FOLDER]: the options of the mount that holds FOLDER (the
-# current folder by default), as /proc/self/mountinfo gives them (the mount's
-# own, then the file system's), separated by commas; empty where that file is
-# missing.
-mount_options() {
-    [ -r /proc/self/mountinfo ] || return 0
-    physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || return 0
+# mount_info [FOLDER]: the file system type of the mount that holds FOLDER
+# (the current folder by default), a blank, and its options as
+# /proc/self/mountinfo gives them (the mount's own, then the file system's),
+# separated by commas; a blank alone where that file is missing.
+mount_info() {
+    [ -r /proc/self/mountinfo ] || { echo ' '; return 0; }
+    physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || { echo ' '; return 0; }
     physical=${physical%?.}
     folder=$physical LC_ALL=C awk '
         function unescape(s,   out, i) {
@@ -98,15 +98,18 @@ mount_options() {
             if (length(point) < best) next
             best = length(point)
             options = $6
-            for (i = 7; i <= NF; i++) if ($i == "-") { options = options "," $(i + 3); break }
+            type = ""
+            for (i = 7; i <= NF; i++) if ($i == "-") { type = $(i + 1); options = options "," $(i + 3); break }
         }
-        END { print options }' /proc/self/mountinfo
+        END { print type " " options }' /proc/self/mountinfo
 }
 
 # A medium mounted noexec runs no program from its files, not even through the
 # dynamic loader, which could only say "failed to map segment" where nobody
 # sees it. The copies in memory (below) run there.
-options=,$(mount_options),
+info=$(mount_info)
+fstype=${info%% *}
+options=,${info#* },
 noexec=
 case $options in
     *,noexec,*) noexec=1 ;;
@@ -220,20 +223,27 @@ desktop_qt_serves() {
 }
 
 # The bundle's folder below the medium's root, and what scripts/make-medium
-# packs into it: the program and the Qt it starts on (with the X11 platform)
-# compressed, each to be read in one stream and unpacked into memory; Qt's
-# Wayland parts apart, unpacked only for Wayland; and ICU's data, which the
-# menu reads a few pages of, as a plain library file that is mapped from the
-# medium, and compressed for a medium mounted noexec, where it cannot be.
+# packs into it: the dynamic loader, the C library and xz, compressed with
+# gzip, which every system has; the program and the Qt it starts on (with the
+# X11 platform and every library they need) compressed with xz, each to be
+# read in one stream and unpacked into memory; Qt's Wayland parts apart,
+# unpacked only for Wayland; and ICU's data, which the menu reads a few pages
+# of, as a plain library file that is mapped from the medium, and compressed
+# for a medium mounted noexec, where it cannot be.
 bundle=${bundle_libs%%/*}
+packed_boot=$bundle/boot.tar.gz
 packed_program=$bundle/pellomire.xz
 packed_qt=$bundle/qt.tar.xz
 packed_wayland=$bundle/wayland.tar.xz
 packed_icu=$bundle/icu.tar.xz
+# The bundled loader's name: the one the program asks for.
+loader_name=${bundle_loader##*/}
 
 # A bundle of plain library files, or a packed one.
 has_bundle() { [ -n "$bundle_libs" ] && [ -f "$bundle_libs/libQt6Core.so.6" ]; }
-has_packed_bundle() { [ -n "$bundle_libs" ] && [ -f "$packed_qt" ] && [ -f "$packed_program" ]; }
+has_packed_bundle() {
+    [ -n "$bundle_libs" ] && [ -f "$packed_boot" ] && [ -f "$packed_qt" ] && [ -f "$packed_program" ]
+}
 
 # --- copies in memory -----------------------------------------------------
 #
@@ -263,7 +273,8 @@ usable_place() {
     # The loader's library path cannot hold ":", ";" or "$".
     case $1 in *[:\;\$]*) return 1 ;; esac
     if [ ! -d "$1" ] || [ ! -w "$1" ]; then return 1; fi
-    case ,$(mount_options "$1"), in
+    place_info=$(mount_info "$1")
+    case ,${place_info#* }, in
         *,noexec,* | *,ro,*) return 1 ;;
     esac
     printf '%s\n' "$1"
@@ -315,23 +326,43 @@ read_stream() {
     fi
 }
 
-# unpack FILE: unpacks the packed tar file FILE into the private folder. The
-# packer puts the file "complete" last, so a stream cut short shows.
+# unpack FILE DECOMPRESS: unpacks the packed tar file FILE into the private
+# folder, decompressed by the command DECOMPRESS. The packer puts the file
+# "complete" last, so a stream cut short shows.
 unpack() {
     rm -f "$memory/complete"
-    read_stream "$1" | xz -dc | tar -xf - -C "$memory" 2>/dev/null
+    read_stream "$1" | "$2" | tar -xf - -C "$memory" 2>/dev/null
     [ -f "$memory/complete" ] || fail "cannot unpack $PWD/$1 into $memory: the file is damaged, or memory is short"
 }
 
+gunzip_stream() { gzip -dc; }
+
+# unxz_stream: decompresses standard input with the system's xz, else with
+# the bundle's (after unpack_boot).
+unxz_stream() {
+    if [ -n "$system_xz" ]; then
+        xz -dc
+    else
+        "$memory/lib/$loader_name" --library-path "$memory/lib" "$memory/bin/xz" -dc
+    fi
+}
+
+# unpack_boot: unpacks the bundle's loader, C library and xz, once.
+booted=
+unpack_boot() {
+    [ -z "$booted" ] || return 0
+    unpack "$packed_boot" gunzip_stream
+    booted=1
+}
+
+system_xz=
+if command -v xz >/dev/null 2>&1; then system_xz=1; fi
+
 # memory_missing: prints what this computer lacks to run the menu from
-# memory; nothing when it lacks nothing. After find_loader.
+# memory; nothing when it lacks nothing.
 memory_missing() {
-    if ! command -v xz >/dev/null 2>&1 || ! command -v tar >/dev/null 2>&1; then
-        echo "the programs xz and tar"
-    elif [ -z "$loader" ]; then
-        echo "the system's dynamic loader"
-    elif ! argv0_works; then
-        echo "a dynamic loader with the option --argv0 (glibc 2.33 or later)"
+    if ! command -v gzip >/dev/null 2>&1 || ! command -v tar >/dev/null 2>&1; then
+        echo "the programs gzip and tar"
     elif ! memory_place >/dev/null; then
         echo "a folder in memory or for temporary files where programs may run"
     fi
@@ -345,7 +376,8 @@ to_memory() {
     trap 'rm -rf "$memory"' EXIT
     trap 'on_signal' HUP INT TERM
     echo "$$" >"$memory/pids"
-    read_stream "$packed_program" | xz -dc >"$memory/pellomire" ||
+    [ -n "$system_xz" ] || unpack_boot
+    read_stream "$packed_program" | unxz_stream >"$memory/pellomire" ||
         fail "cannot unpack $PWD/$packed_program into $memory: the file is damaged, or memory is short"
     chmod 700 "$memory/pellomire"
 }
@@ -372,19 +404,87 @@ run_from_memory() {
     exit "$status"
 }
 
-# argv0_works: whether the loader can tell the program its name on the medium
-# (glibc 2.33 and later), which the menu takes for its own folder.
+# argv0_works: whether the system's loader can tell the program its name on
+# the medium (glibc 2.33 and later), which the menu takes for its own folder.
 argv0_works() { "$loader" --help 2>/dev/null | grep -q -e '--argv0'; }
 
+# system_serves: whether the menu can run on the desktop's own libraries and
+# Qt, through the system's loader.
+system_serves() {
+    find_loader && desktop_qt_serves "$program" && { [ -z "$memory" ] || argv0_works; }
+}
+
+# closed_way: whether a folder from the medium's root up to / lets no other
+# user through: one of root's or the user's own that gives others no search
+# permission, nor its group, unless that is root's group or the user's own
+# private one (as /media/USER, where desktops mount media, or a home folder).
+closed_way() {
+    dir=$(pwd -P) || return 1
+    uid=$(id -u)
+    private_group=
+    [ "$(id -gn 2>/dev/null)" != "$(id -un 2>/dev/null)" ] || private_group=$(id -g)
+    while :; do
+        mode=$(stat -L -c '%a %u %g' "$dir" 2>/dev/null) || mode=
+        owner=${mode#* } mode=${mode%% *}
+        group=${owner#* } owner=${owner%% *}
+        if [ -n "$mode" ] && { [ "$owner" = 0 ] || [ "$owner" = "$uid" ]; } && [ $((0$mode & 1)) = 0 ]; then
+            if [ $((0$mode & 8)) = 0 ] || [ "$group" = 0 ] || [ "$group" = "$private_group" ]; then
+                return 0
+            fi
+        fi
+        [ "$dir" != / ] || return 1
+        dir=${dir%/*}
+        [ -n "$dir" ] || dir=/
+    done
+}
+
+# is_fuse: whether the medium is a FUSE mount, which only the user who mounted
+# it may enter unless it is mounted with allow_other.
+is_fuse() {
+    case $fstype in fuse | fuse.* | fuseblk) return 0 ;; esac
+    return 1
+}
+
 # open_to_others: prints the first folder or file of the bundle (links
-# followed) that anyone but its owner may write to, the bundle's own folder
-# included; nothing when there is none, or when the medium is mounted
-# read-only, where nobody can change it.
+# followed) that another user of this computer can in fact write to, the
+# bundle's own folder included; nothing when there is none. Nobody can where
+# the medium is mounted read-only, where it is a FUSE mount without
+# allow_other, or where a folder on the way to it lets nobody else through.
 open_to_others() {
     case $options in
         *,ro,*) return 0 ;;
     esac
+    if is_fuse; then
+        case $options in *,allow_other,*) ;; *) return 0 ;; esac
+    fi
+    closed_way && return 0
     find -L "./$bundle" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
+}
+
+# refusal: why the bundle is refused, in the words of its file system.
+refusal() {
+    why="refusing the bundled libraries in $PWD/$bundle: other users of this computer may write to $open"
+    if is_fuse; then
+        echo "$why, as the medium is mounted through FUSE with the option allow_other and its folders let everyone through; mount it without allow_other, or below a folder of your own that others cannot enter, or copy the medium to a folder of your own"
+        return
+    fi
+    case $fstype in
+        vfat | msdos | exfat | ntfs | ntfs3 | iso9660 | udf)
+            echo "$why: a $fstype file system keeps no permissions of its own, and this one is mounted so that everyone may write to it and reach it; mount it for your user alone (as a desktop does, below /media/$(id -un 2>/dev/null)), or with the options uid=$(id -u),umask=077, or copy the medium to a folder of your own" ;;
+        *)
+            echo "$why; remove their write permission (chmod go-w) or copy the medium to a folder of your own" ;;
+    esac
+}
+
+# keep_from_qt NAME...: hands each variable NAME that is set to the menu as
+# PELLOMIRE_KEEP_NAME instead: it would lead the bundled Qt to the plugins of
+# another Qt, and the menu gives it back to the programs it starts. The names
+# are the launcher's own.
+keep_from_qt() {
+    for name in "$@"; do
+        eval "[ -n \"\${$name+x}\" ]" || continue
+        eval "PELLOMIRE_KEEP_$name=\$$name; export PELLOMIRE_KEEP_$name; unset $name"
+    done
 }
 
 # The choice is spelt in any letter case; any other value is a mistake that
@@ -406,7 +506,6 @@ program=./pellomire
 missing=
 open=$(open_to_others)
 if has_packed_bundle && [ -z "$open" ]; then
-    find_loader || true
     missing=$(memory_missing)
     if [ -z "$missing" ]; then
         to_memory
@@ -418,9 +517,7 @@ use=$choice
 if [ -z "$use" ]; then
     use=system
     if [ -n "$memory" ] || has_packed_bundle || has_bundle; then
-        if ! find_loader || ! desktop_qt_serves "$program"; then
-            use=bundled
-        fi
+        system_serves || use=bundled
     fi
 fi
 if [ -z "$memory" ] && [ -n "$noexec" ]; then
@@ -432,6 +529,7 @@ fi
 
 if [ "$use" = system ]; then
     if [ -n "$memory" ]; then
+        find_loader || fail "cannot start $PWD/pellomire on the desktop's Qt: no dynamic loader was found"
         run_from_memory "$loader" --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
     fi
     if [ -x ./pellomire ]; then
@@ -441,32 +539,37 @@ if [ "$use" = system ]; then
     exec "$loader" ./pellomire "$@"
 fi
 
-# The bundled libraries, through the loader's own option rather than
-# LD_LIBRARY_PATH, which the programs started from the menu would inherit. The
-# loader splits its path at ":" and ";" and expands "$": a root whose name has
-# one of these is named through the program's current folder, which is the
-# root. The bundled Qt finds its plugins below the root by itself, or in the
-# copy in memory, which the menu is told of; plugin folders of the desktop's
-# own Qt, of another version, must not come first. Another user who may write
-# to the bundle could put code of theirs into the menu, and into what it
-# starts.
-[ -z "$open" ] || fail "refusing the bundled libraries in $PWD/$bundle: $open may be written to by others than its owner; remove their write permission (chmod go-w) or copy the medium to a folder of your own"
-find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
+# The bundled libraries, through the bundled loader and its own option rather
+# than LD_LIBRARY_PATH, which the programs started from the menu would inherit:
+# they run on the system's own loader and libraries. The loader splits its path
+# at ":" and ";" and expands "$": a root whose name has one of these is named
+# through the program's current folder, which is the root. The bundled Qt
+# finds its plugins below the root by itself, or in the copy in memory, which
+# the menu is told of. Another user who may write to the bundle could put code
+# of theirs into the menu, and into what it starts.
+[ -z "$open" ] || fail "$(refusal)"
 libs=$PWD/$bundle_libs
 case $libs in
     *[:\;\$]*) libs=/proc/self/cwd/$bundle_libs ;;
 esac
-unset QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+keep_from_qt QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
 if [ -n "$memory" ]; then
-    unpack "$packed_qt"
+    unpack_boot
+    unpack "$packed_qt" unxz_stream
     case $(platform_plugins) in
-        *wayland*) [ ! -f "$packed_wayland" ] || unpack "$packed_wayland" ;;
+        *wayland*) [ ! -f "$packed_wayland" ] || unpack "$packed_wayland" unxz_stream ;;
     esac
     if [ -n "$noexec" ]; then
-        unpack "$packed_icu"
+        unpack "$packed_icu" unxz_stream
     fi
     PELLOMIRE_QT_PLUGINS=$memory
     export PELLOMIRE_QT_PLUGINS
-    run_from_memory "$loader" --library-path "$memory/lib:$libs" --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
+    run_from_memory "$memory/lib/$loader_name" --library-path "$memory/lib:$libs" \
+        --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
+fi
+# A plain bundle: its own loader where it has one that may run, else the system's.
+loader=$bundle_libs/$loader_name
+if [ -z "$loader_name" ] || [ ! -x "$loader" ]; then
+    find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
 fi
 exec "$loader" --library-path "$libs" ./pellomire "$@"

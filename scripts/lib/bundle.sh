@@ -1,8 +1,11 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the lists are read by the sourcing scripts
-# What scripts/make-medium bundles with Pellomire on a medium, and what it
-# expects from the desktop instead. The README ("What is bundled, and why")
-# gives the reasons at more length. Sourced by scripts/make-medium and the medium's end-to-end test.
+# What scripts/make-medium bundles with Pellomire on a medium: every library
+# that the program and its Qt plugins load, the dynamic loader and the C and C++
+# runtimes included; from the computer the bundled start takes only the display
+# server, the buses, the fonts and their configuration, and sh with its usual
+# tools. The README ("What is bundled, and why") gives the reasons at more
+# length. Sourced by scripts/make-medium and the medium's end-to-end test.
 
 # The bundle's folder below the medium's root. Hidden in file managers, so the
 # medium shows the author's files and the program; named after the program, so
@@ -38,54 +41,19 @@ PELLOMIRE_BUNDLED_WAYLAND_PLUGINS=(
     wayland-decoration-client/libbradient.so
 )
 
-# Libraries that the medium expects from the desktop (shell patterns of their
-# names); every other library that the program or its plugins need is bundled.
-PELLOMIRE_DESKTOP_LIBS=(
-    # The C library and its loader: the program and every bundled library are
-    # built for them, and the loader that starts the program is the desktop's.
-    'ld-linux*.so.*' 'ld64.so.*' 'linux-vdso.so.*' 'libc.so.*' 'libm.so.*'
-    'libdl.so.*' 'libpthread.so.*' 'librt.so.*' 'libresolv.so.*' 'libutil.so.*'
-    # GCC's runtime: a desktop's copy is as new as its graphics drivers need,
-    # and an older bundled copy would break those drivers in our process.
-    'libstdc++.so.*' 'libgcc_s.so.*'
-    # OpenGL and EGL: they must be the desktop's, matching its graphics drivers.
-    'libGL.so.*' 'libEGL.so.*' 'libGLX.so.*' 'libOpenGL.so.*' 'libGLdispatch.so.*'
-    'libGLESv2.so.*' 'libgbm.so.*' 'libdrm.so.*'
-    # The X11 client libraries, and the XCB libraries that Mesa and cairo bring
-    # to every X11 desktop (also one with XWayland). The other XCB libraries,
-    # which only toolkits like Qt use, are bundled.
-    'libX11.so.*' 'libX11-xcb.so.*' 'libXau.so.*' 'libXdmcp.so.*' 'libXext.so.*'
-    'libXrender.so.*' 'libXfixes.so.*' 'libXcursor.so.*' 'libXi.so.*' 'libXrandr.so.*'
-    'libICE.so.*' 'libSM.so.*' 'libxcb.so.*' 'libxcb-render.so.*' 'libxcb-shm.so.*'
-    'libxcb-randr.so.*' 'libxcb-sync.so.*' 'libxcb-xfixes.so.*' 'libxcb-present.so.*'
-    'libxcb-dri2.so.*' 'libxcb-dri3.so.*' 'libxcb-glx.so.*'
-    # Wayland's client libraries and the keyboard library: every Wayland
-    # compositor and GTK use them.
-    'libwayland-client.so.*' 'libwayland-cursor.so.*' 'libwayland-egl.so.*'
-    'libxkbcommon.so.*'
-    # Fonts and text: fontconfig must be the desktop's, to read its own
-    # configuration, and the desktop's toolkits all use the rest.
-    'libfontconfig.so.*' 'libfreetype.so.*' 'libharfbuzz.so.*' 'libgraphite2.so.*'
-    'libpng16.so.*' 'libz.so.*' 'libexpat.so.*' 'libbrotli*.so.*' 'libbz2.so.*'
-    # GLib, D-Bus and systemd's libraries, which the desktop itself runs on;
-    # the graphics drivers use zstd too, and must not get an older copy.
-    'libglib-2.0.so.*' 'libgthread-2.0.so.*' 'libpcre2-8.so.*' 'libffi.so.*'
-    'libdbus-1.so.*' 'libsystemd.so.*' 'libudev.so.*' 'libcap.so.*' 'libgcrypt.so.*'
-    'libgpg-error.so.*' 'liblz4.so.*' 'liblzma.so.*' 'libzstd.so.*'
-    # What the X11 libraries need.
-    'libbsd.so.*' 'libmd.so.*' 'libuuid.so.*'
-)
+# Libraries that Qt loads by name when it needs them rather than naming them
+# as dependencies (the X11 platform's pointer shapes): bundled when the build
+# machine has them, with what they need, so that the bundled Qt loads none of
+# the computer's libraries.
+PELLOMIRE_BUNDLED_LOADED_LIBS=(libXcursor.so.1)
 
-# bundle_is_desktop_lib NAME: whether the library NAME (a file name such as
-# libc.so.6) is one that the medium expects from the desktop.
-bundle_is_desktop_lib() {
-    local pattern
-    for pattern in "${PELLOMIRE_DESKTOP_LIBS[@]}"; do
-        # shellcheck disable=SC2053  # the pattern is a pattern
-        [[ $1 == $pattern ]] && return 0
-    done
-    return 1
-}
+# What the launcher unpacks first, with gzip and tar, which every system has:
+# the dynamic loader, the C library and the xz program with what it needs, so
+# that the rest, packed with xz, unpacks where the system has no xz. The menu
+# on the bundled Qt runs through this loader and C library, so that it starts
+# whatever C library the system has. The xz program lies in bin/ below the
+# bundle's folder.
+PELLOMIRE_BOOT_ARCHIVE=boot.tar.gz
 
 # bundle_needed LOADER [--library-path DIRS] FILE: prints what the dynamic
 # loader resolves for FILE, one "NAME PATH" a line (the loader itself and the
