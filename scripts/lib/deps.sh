@@ -29,6 +29,11 @@ PELLOMIRE_TEST_PACKAGES=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
 )
 
+# The medium on other systems (tests/e2e/systems_test.sh): roots of other
+# Debian releases, and USB sticks of exFAT and NTFS mounted through FUSE.
+PELLOMIRE_SYSTEMS_TEST_PACKAGES=(debootstrap exfatprogs exfat-fuse ntfs-3g util-linux mount)
+PELLOMIRE_TEST_PACKAGES+=("${PELLOMIRE_SYSTEMS_TEST_PACKAGES[@]}")
+
 # The hardening checks of scripts/test and scripts/fuzz: clang with libFuzzer
 # and the sanitizer runtimes, llvm-symbolizer for the sanitizers' stack traces,
 # and Valgrind's memcheck (with the C library's symbols it needs).

@@ -68,8 +68,12 @@ e2e_assert_eq "lib/libicudata.so.72 complete" "$(packed icu.tar.xz | tr '\n' ' '
 e2e_assert "ICU's data is also a plain file" test -f "$bundle/lib/libicudata.so.72"
 e2e_assert "the bundle holds the program packed" cmp -s "$disc/pellomire" <(xz -dc "$bundle/pellomire.xz")
 e2e_assert_eq "" "$(find "$bundle" -type l)" "the bundle holds no symbolic links (Joliet has none)"
-e2e_assert_eq "" "$(printf '%s\n' "$qt_files" "$wayland_files" | sed -n 's|^lib/||p' | while read -r n; do
-    bundle_is_desktop_lib "$n" && echo "$n"; done)" "the bundle holds none of the desktop's libraries"
+boot_files=$(gzip -dc "$bundle/$PELLOMIRE_BOOT_ARCHIVE" | tar -tf - | sed 's|^\./||' | sort | tr '\n' ' ')
+e2e_assert_eq "bin/xz complete lib/ld-linux-x86-64.so.2 lib/libc.so.6 lib/liblzma.so.5 " "$boot_files" \
+    "the bundle's $PELLOMIRE_BOOT_ARCHIVE holds the loader, the C library and xz"
+for file in lib/libstdc++.so.6 lib/libX11.so.6 lib/libxcb.so.1 lib/libfontconfig.so.1 lib/libEGL.so.1 lib/libXcursor.so.1; do
+    e2e_assert "the bundle's qt.tar.xz holds $file" grep -qxF "$file" <<<"$qt_files"
+done
 e2e_assert "the bundle lists what it holds" grep -q 'libQt6Core.so.6' "$bundle/README.txt"
 
 # --- the trees to start from ----------------------------------------------
@@ -99,7 +103,7 @@ for tree in rr joliet; do
 done
 first=$(xorriso -indev "$iso" -find / -type f -exec report_lba -- 2>/dev/null | grep 'File data' |
     awk -F, '{ print $2 + 0, $NF }' | sort -n | head -n 3 | sed "s/^[0-9]* *'//; s/'$//" | tr '\n' ' ')
-e2e_assert_eq "/autorun.sh /$PELLOMIRE_BUNDLE_DIR/pellomire.xz /$PELLOMIRE_BUNDLE_DIR/qt.tar.xz " "$first" \
+e2e_assert_eq "/autorun.sh /$PELLOMIRE_BUNDLE_DIR/pellomire.xz /$PELLOMIRE_BUNDLE_DIR/$PELLOMIRE_BOOT_ARCHIVE " "$first" \
     "the image's first files are what the start reads, in its order"
 modes=$(xorriso -indev "$iso" -lsl /pellomire /autorun.sh 2>/dev/null | awk '{ print $1 }' | tr '\n' ' ')
 e2e_assert_eq "-r-xr-xr-x -r-xr-xr-x " "$modes" "the image's Rock Ridge tree has the program and the launcher executable"
@@ -126,12 +130,14 @@ make_hidden() {
         ln -s "$aside/$name" "$folder/$name"
     done
 }
-declare -a bundled_names=()
-while read -r name; do
-    bundled_names+=("${name%%.so*}.so*")
-done < <(printf '%s\n' "$qt_files" "$wayland_files" lib/libicudata.so.72 | sed -n 's|^lib/||p')
+# Qt and the libraries that only Qt uses, of those the bundle brings; the
+# system keeps what its own tools need.
 no_qt=$E2E_TMP/hide-qt
-make_hidden "$no_qt" 'libQt6*' qt6 "${bundled_names[@]}"
+make_hidden "$no_qt" 'libQt6*' qt6 'libicu*' 'libdouble-conversion.so*' 'libmd4c.so*' 'libb2.so*' \
+    'libpcre2-16.so*' 'libxcb-icccm.so*' 'libxcb-image.so*' 'libxcb-keysyms.so*' 'libxcb-render-util.so*' \
+    'libxcb-util.so*' 'libxcb-xkb.so*' 'libxkbcommon-x11.so*' 'libXcursor.so*' 'libEGL.so*' 'libOpenGL.so*' \
+    'libGLX.so*' 'libGLdispatch.so*'
+
 no_plugins=$E2E_TMP/hide-plugins
 make_hidden "$no_plugins" qt6
 mkdir -p "$aside"
@@ -224,9 +230,12 @@ check_loaded() {
         e2e_assert "$name: the system's QtCore is loaded" grep -q "^$system_libs/libQt6Core\.so" <<<"$files"
         return 0
     fi
-    for file in lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 imageformats/libqjpeg.so "$@"; do
+    for file in lib/ld-linux-x86-64.so.2 lib/libc.so.6 lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 \
+        imageformats/libqjpeg.so "$@"; do
         e2e_assert "$name: the bundled $file is loaded from the private folder" grep -q -x -F "$private/$file" <<<"$files"
     done
+    e2e_assert_eq "" "$(grep -E '\.so(\.[0-9]+)*$' <<<"$files" | grep -v -F -e "$real/" -e "$private/" || true)" \
+        "$name: no library of the computer's is loaded"
     e2e_assert "$name: the bundled ICU data is loaded" grep -q -x -e "$private/lib/libicudata.so.72" \
         -e "$real/$PELLOMIRE_BUNDLE_DIR/lib/libicudata.so.72" <<<"$files"
     e2e_assert_eq "" "$(grep -v -F -e "$real/" -e "$private/" <<<"$files" | grep -e '/libQt6' -e '/qt6/plugins/')" \
@@ -302,6 +311,21 @@ if ((namespaces)); then
     check_run image-joliet  "$E2E_TMP/iso-joliet" root      medium  "$hidden" "$no_qt"
 fi
 
+# Without xz the bundle's own unpacks the rest, on either Qt. A bundle that
+# others may write to is the user's where nobody else can reach it, as in the
+# test's own folder.
+no_xz=$E2E_TMP/no-xz
+mkdir -p "$no_xz"
+for tool in /usr/bin/*; do
+    [[ ${tool##*/} == xz ]] || ln -s "$tool" "$no_xz/"
+done
+check_run no-xz-system "$disc" root system env PATH="$no_xz"
+check_run no-xz-bundled "$disc" root medium env PATH="$no_xz" PELLOMIRE_QT=bundled
+closed=$E2E_TMP/writable-closed
+cp -a "$disc" "$closed"
+chmod o+w "$closed/$PELLOMIRE_BUNDLE_DIR/qt.tar.xz"
+check_run writable-closed "$closed" root medium env PELLOMIRE_QT=bundled
+
 # A medium mounted noexec, where no file of it may be mapped to run: a copy on
 # a tmpfs mounted so, in a mount namespace of its own.
 noexec_root=$E2E_TMP/noexec
@@ -331,7 +355,8 @@ printf '#!/bin/sh\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat 
 # start_recording NAME: starts the launcher of the recording medium on the
 # bundled Qt; sets pid, id, menu and private, or fails the check.
 start_recording() {
-    e2e_start "$recording" "$E2E_TMP/$1.out" "$E2E_TMP/$1.err" env PELLOMIRE_QT=bundled ./autorun.sh
+    e2e_start "$recording" "$E2E_TMP/$1.out" "$E2E_TMP/$1.err" env PELLOMIRE_QT=bundled \
+        QT_PLUGIN_PATH=/opt/own-plugins ./autorun.sh
     pid=$E2E_PID
     if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
         e2e_fail "$1: the window maps; standard error:"
@@ -355,8 +380,10 @@ if start_recording killed; then
         # shellcheck disable=SC2046  # two numbers
         e2e_click "$id" $(e2e_middle "$(e2e_fitted_row 6 1)")
         if e2e_wait_for 15 test -f "$written"; then
-            e2e_assert_eq "" "$(grep -e '^PELLOMIRE_QT_PLUGINS=' -e '^LD_LIBRARY_PATH=' -e '^QT_PLUGIN_PATH=' "$written" || true)" \
+            e2e_assert_eq "" "$(grep -e '^PELLOMIRE_QT_PLUGINS=' -e '^PELLOMIRE_KEEP_' -e '^LD_LIBRARY_PATH=' "$written" || true)" \
                 "started: the program gets no variable of the launcher's"
+            e2e_assert_eq "QT_PLUGIN_PATH=/opt/own-plugins" "$(grep '^QT_PLUGIN_PATH=' "$written" || true)" \
+                "started: the program gets QT_PLUGIN_PATH as the launcher was given it"
             e2e_assert_eq "" "$(grep -F "$private" "$written" || true)" \
                 "started: the program has nothing of the private folder open or mapped"
         else
@@ -393,18 +420,22 @@ mkdir -p "$empty"
 cp "$launcher" "$empty/autorun.sh"
 check_refusal no-bundle "$unbundled" "this medium has no bundled libraries" env PELLOMIRE_QT=bundled
 check_refusal no-program "$empty" "no program pellomire in $empty" env
-# A computer without xz cannot unpack the bundled Qt, and is told so.
-no_xz=$E2E_TMP/no-xz
-mkdir -p "$no_xz"
+# A computer without gzip cannot unpack the bundle, and is told so.
+no_gzip=$E2E_TMP/no-gzip
+mkdir -p "$no_gzip"
 for tool in /usr/bin/*; do
-    [[ ${tool##*/} == xz ]] || ln -s "$tool" "$no_xz/"
+    [[ ${tool##*/} == gzip ]] || ln -s "$tool" "$no_gzip/"
 done
-check_refusal no-xz "$disc" "this computer lacks the programs xz and tar" env PATH="$no_xz" PELLOMIRE_QT=bundled
-# A packed bundle that others may write to is not unpacked.
-writable=$E2E_TMP/writable
+check_refusal no-gzip "$disc" "this computer lacks the programs gzip and tar" env PATH="$no_gzip" PELLOMIRE_QT=bundled
+# A packed bundle that others may write to is not unpacked where they can
+# reach it.
+open_folder=$(mktemp -d /tmp/pellomire-open.XXXXXX)
+e2e_on_exit rm -rf "$open_folder"
+chmod 755 "$open_folder"
+writable=$open_folder/writable
 cp -a "$disc" "$writable"
 chmod o+w "$writable/$PELLOMIRE_BUNDLE_DIR/qt.tar.xz"
-check_refusal writable "$writable" "qt.tar.xz may be written to by others than its owner" env PELLOMIRE_QT=bundled
+check_refusal writable "$writable" "other users of this computer may write to ./$PELLOMIRE_BUNDLE_DIR/qt.tar.xz; remove their write permission (chmod go-w)" env PELLOMIRE_QT=bundled
 if ((namespaces)); then
     # Told to use the system's Qt where there is none, the loader says so.
     check_refusal forced-system "$plain" "libQt6" "$hidden" "$no_qt" env PELLOMIRE_QT=system
