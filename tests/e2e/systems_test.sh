@@ -66,7 +66,7 @@ check_started() {
         "$name: the started program gets QT_PLUGIN_PATH as the launcher was given it"
     e2e_assert_eq "" "$(grep -e '/pellomire\.[A-Za-z0-9]\{8\}/' -e "/$PELLOMIRE_BUNDLE_DIR/" "$file" || true)" \
         "$name: the started program has nothing of the bundle open or mapped"
-    e2e_assert "$name: the started program runs on the system's C library" grep -q -E ' /(usr/)?lib(64)?/.*libc\.so\.6$' "$file"
+    e2e_assert "$name: the started program runs on the system's C library" grep -q -E ' /(usr/)?lib(64)?/.*/libc(\.so\.6|-[0-9.]+\.so)$' "$file"
 }
 
 # menu_below PID: the menu's process among the descendants of PID: the one
