@@ -224,8 +224,9 @@ desktop_qt_serves() {
 
 # The bundle's folder below the medium's root, and what scripts/make-medium
 # packs into it: the dynamic loader, the C library and xz, compressed with
-# gzip, which every system has; the program and the Qt it starts on (with the
-# X11 platform and every library they need) compressed with xz, each to be
+# gzip, which every system has, for a system without xz; the program and the
+# Qt it starts on (with the X11 platform and every library they need, the
+# loader and C library too) compressed with xz, each to be
 # read in one stream and unpacked into memory; Qt's Wayland parts apart,
 # unpacked only for Wayland; and ICU's data, which the menu reads a few pages
 # of, as a plain library file that is mapped from the medium, and compressed
@@ -554,7 +555,7 @@ case $libs in
 esac
 keep_from_qt QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
 if [ -n "$memory" ]; then
-    unpack_boot
+    [ -n "$system_xz" ] || unpack_boot
     unpack "$packed_qt" unxz_stream
     case $(platform_plugins) in
         *wayland*) [ ! -f "$packed_wayland" ] || unpack "$packed_wayland" unxz_stream ;;

@@ -47,9 +47,9 @@ PELLOMIRE_BUNDLED_WAYLAND_PLUGINS=(
 # the computer's libraries.
 PELLOMIRE_BUNDLED_LOADED_LIBS=(libXcursor.so.1)
 
-# What the launcher unpacks first, with gzip and tar, which every system has:
-# the dynamic loader, the C library and the xz program with what it needs, so
-# that the rest, packed with xz, unpacks where the system has no xz. The menu
+# What the launcher unpacks first where the system has no xz, with gzip and
+# tar, which every system has: the dynamic loader, the C library and the xz
+# program with what it needs, so that the rest, packed with xz, unpacks. The menu
 # on the bundled Qt runs through this loader and C library, so that it starts
 # whatever C library the system has. The xz program lies in bin/ below the
 # bundle's folder.

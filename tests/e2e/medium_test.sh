@@ -71,10 +71,11 @@ e2e_assert_eq "" "$(find "$bundle" -type l)" "the bundle holds no symbolic links
 boot_files=$(gzip -dc "$bundle/$PELLOMIRE_BOOT_ARCHIVE" | tar -tf - | sed 's|^\./||' | sort | tr '\n' ' ')
 e2e_assert_eq "bin/xz complete lib/ld-linux-x86-64.so.2 lib/libc.so.6 lib/liblzma.so.5 " "$boot_files" \
     "the bundle's $PELLOMIRE_BOOT_ARCHIVE holds the loader, the C library and xz"
-for file in lib/libstdc++.so.6 lib/libX11.so.6 lib/libxcb.so.1 lib/libfontconfig.so.1 lib/libEGL.so.1 lib/libXcursor.so.1; do
+for file in lib/ld-linux-x86-64.so.2 lib/libc.so.6 lib/libstdc++.so.6 lib/libX11.so.6 lib/libxcb.so.1 lib/libfontconfig.so.1 lib/libEGL.so.1 lib/libXcursor.so.1; do
     e2e_assert "the bundle's qt.tar.xz holds $file" grep -qxF "$file" <<<"$qt_files"
 done
 e2e_assert "the bundle lists what it holds" grep -q 'libQt6Core.so.6' "$bundle/README.txt"
+e2e_assert "the bundle holds the licences of its libraries" grep -q '^==> libqt6core6 <==$' "$bundle/LICENCES.txt"
 
 # --- the trees to start from ----------------------------------------------
 
@@ -103,7 +104,7 @@ for tree in rr joliet; do
 done
 first=$(xorriso -indev "$iso" -find / -type f -exec report_lba -- 2>/dev/null | grep 'File data' |
     awk -F, '{ print $2 + 0, $NF }' | sort -n | head -n 3 | sed "s/^[0-9]* *'//; s/'$//" | tr '\n' ' ')
-e2e_assert_eq "/autorun.sh /$PELLOMIRE_BUNDLE_DIR/pellomire.xz /$PELLOMIRE_BUNDLE_DIR/$PELLOMIRE_BOOT_ARCHIVE " "$first" \
+e2e_assert_eq "/autorun.sh /$PELLOMIRE_BUNDLE_DIR/pellomire.xz /$PELLOMIRE_BUNDLE_DIR/qt.tar.xz " "$first" \
     "the image's first files are what the start reads, in its order"
 modes=$(xorriso -indev "$iso" -lsl /pellomire /autorun.sh 2>/dev/null | awk '{ print $1 }' | tr '\n' ' ')
 e2e_assert_eq "-r-xr-xr-x -r-xr-xr-x " "$modes" "the image's Rock Ridge tree has the program and the launcher executable"
