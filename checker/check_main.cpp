@@ -1,5 +1,6 @@
 // pellomire-check [--preview FILE.png [--scale N]] MEDIUM: what the menu will
 // find on a medium, one line per finding, and whether it will start.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,13 @@ const pellomire::Command Checker{"pellomire-check",
 constexpr double LargestScale = 4;
 
 int BadUsage(const std::string& problem) { return pellomire::BadUsage(Checker, problem); }
+
+bool EndsInPng(const std::string& name) {
+    if (name.size() < 5 || name[name.size() - 5] == '/') return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".png";
+}
 
 } // namespace
 
@@ -54,6 +62,10 @@ int main(int argc, char** argv) {
     std::error_code error;
     if (!std::filesystem::is_directory(medium, error)) return BadUsage(medium + " is not a folder");
     if (havePreview && preview.empty()) return BadUsage("--preview needs the name of a PNG file");
+    // Only a picture's name: a slip of the hand must not replace the medium's
+    // configuration or any other file with a picture.
+    if (havePreview && !EndsInPng(preview))
+        return BadUsage("--preview writes a PNG picture: its file name must end in .png, not " + preview);
     if (!scale.empty() && !havePreview) return BadUsage("--scale is the scale of the preview: give --preview");
 
     // A command-line tool: the window is built and shown only offscreen, where

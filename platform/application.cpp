@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -87,10 +89,26 @@ private:
     std::vector<std::pair<QByteArray, QByteArray>> kept_;
 };
 
+// Every signal to its default disposition and none blocked, for this program
+// and the programs it starts, which inherit both across exec: a launcher that
+// runs the menu in the background of sh leaves SIGINT and SIGQUIT ignored,
+// and Ctrl+C would not reach a program started from the menu in a terminal.
+void DefaultSignalDispositions() {
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction current {};
+        if (number == SIGKILL || number == SIGSTOP || sigaction(number, nullptr, &current) != 0) continue;
+        if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) std::signal(number, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
+}
+
 class PlatformStart {
 public:
     // `programName` begins the line that reports a display it cannot use.
     explicit PlatformStart(const std::string& programName) : programName_(programName) {
+        DefaultSignalDispositions();
         UseLauncherPlugins();
         const bool given = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
         const bool x = !qEnvironmentVariableIsEmpty("DISPLAY");

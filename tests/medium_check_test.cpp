@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QProcess>
@@ -359,6 +360,7 @@ private slots:
     void exit_status_data();
     void exit_status();
     void preview_shows_the_window_of_the_medium();
+    void preview_replaces_a_link_not_what_it_points_to();
     void runs_quietly_in_any_environment_data();
     void runs_quietly_in_any_environment();
 
@@ -457,6 +459,9 @@ void MediumCheckTest::exit_status_data() {
     QTest::newRow("preview that cannot be written")
         << QStringList{"--preview", "MEDIUM/none/p.png", "MEDIUM"} << QByteArray() << 2 << ""
         << "the menu will start" << "cannot be written";
+    QTest::newRow("preview to a name that is not a picture's")
+        << QStringList{"--preview", "MEDIUM/autorun.inf", "MEDIUM"} << QByteArray() << 2 << "" << ""
+        << "its file name must end in .png, not ";
 }
 
 void MediumCheckTest::exit_status() {
@@ -502,6 +507,37 @@ void MediumCheckTest::preview_shows_the_window_of_the_medium() {
     QVERIFY(preview == window);
     // Another title shows in other pixels: the comparison sees the list.
     QVERIFY(Grab(other) != preview);
+}
+
+// The preview is a new file renamed into place: a link at its path is
+// replaced, and what the link points to stays as it was; a name that is not a
+// picture's is refused before anything is written.
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void MediumCheckTest::preview_replaces_a_link_not_what_it_points_to() {
+    Medium medium;
+    medium.File("autorun.inf", medium.SetupText());
+    const std::string target = medium.base + "/precious.txt";
+    medium.fixture.Write("precious.txt", "the author's own\n");
+    const QString picture = QString::fromStdString(medium.base + "/preview.png");
+    QCOMPARE(symlink(target.c_str(), picture.toLocal8Bit().constData()), 0);
+
+    QCOMPARE(CheckerRun({"--preview", picture, QString::fromStdString(medium.root)}).status, 0);
+    QCOMPARE(FileText(target), std::string("the author's own\n"));
+    QVERIFY(QFileInfo(picture).isFile() && !QFileInfo(picture).isSymLink());
+    QVERIFY(!QImage(picture).isNull());
+    QCOMPARE(QDir(QString::fromStdString(medium.base)).entryList({".pellomire-preview.*"}, QDir::Hidden | QDir::Files),
+             QStringList{});
+
+    const std::string setup = FileText(medium.root + "/autorun.inf");
+    QCOMPARE(CheckerRun({"--preview", QString::fromStdString(medium.root + "/autorun.inf"),
+                         QString::fromStdString(medium.root)})
+                 .status,
+             2);
+    QCOMPARE(FileText(medium.root + "/autorun.inf"), setup);
 }
 
 // The checker writes on standard error only what concerns the medium and the

@@ -269,11 +269,24 @@ each_place() {
     return 1
 }
 
-# usable_place PLACE: prints PLACE when programs may run from it.
+# usable_place PLACE: prints PLACE when programs may run from it and nobody
+# but the user can tamper with what is made in it: a folder of the user's own
+# that nobody else may write to, or a system folder (root's) with the sticky
+# bit, where nobody may rename or remove another user's entries. Another
+# user's runtime or temporary folder, as su without - leaves them, is none.
 usable_place() {
-    # The loader's library path cannot hold ":", ";" or "$".
-    case $1 in *[:\;\$]*) return 1 ;; esac
-    if [ ! -d "$1" ] || [ ! -w "$1" ]; then return 1; fi
+    # The loader's library path cannot hold ":", ";" or "$"; the list of
+    # places is split at blanks.
+    case $1 in *[:\;\$\ \	]* | *"
+"*) return 1 ;; esac
+    if [ ! -d "$1" ] || [ ! -w "$1" ] || [ -L "$1" ]; then return 1; fi
+    place_mode=$(stat -c '%u %a' "$1" 2>/dev/null) || return 1
+    place_owner=${place_mode% *} place_mode=${place_mode#* }
+    if [ "$place_owner" = "$(id -u)" ]; then
+        [ $((0$place_mode & 022)) = 0 ] || return 1
+    elif [ "$place_owner" != 0 ] || [ $((0$place_mode & 01000)) = 0 ]; then
+        return 1
+    fi
     place_info=$(mount_info "$1")
     case ,${place_info#* }, in
         *,noexec,* | *,ro,*) return 1 ;;
@@ -284,13 +297,12 @@ usable_place() {
 # memory_place: prints the first place that programs may run from.
 memory_place() { each_place usable_place; }
 
-# in_use FOLDER: whether a launcher or menu listed in FOLDER/pids still runs,
-# or the folder is too new to have its list yet.
+# The first line of the list of processes in a private folder, written before
+# anything else: only a folder that has it is one of a launcher's.
+folder_marker="pellomire launcher"
+
+# in_use FOLDER: whether a launcher or menu listed in FOLDER/pids still runs.
 in_use() {
-    if [ ! -f "$1/pids" ]; then
-        [ -z "$(find "$1" -prune -mmin +1 2>/dev/null)" ]
-        return
-    fi
     while read -r pid; do
         case $pid in '' | *[!0-9]*) continue ;; esac
         running "$pid" && return 0
@@ -307,11 +319,19 @@ running() {
 }
 
 # remove_stale_in PLACE: removes the private folders in PLACE that this
-# user's killed launchers left; fails, so that each_place goes on.
+# user's killed launchers left: named as mktemp names them, with the marker
+# first in their list, and none of its processes running; a launcher killed
+# before it wrote its list leaves an empty folder, which goes once it is a
+# minute old. Nothing else of the user's is touched. Fails, so that
+# each_place goes on.
 remove_stale_in() {
-    for old in "$1"/pellomire.*; do
+    for old in "$1"/pellomire.????????; do
         if [ ! -d "$old" ] || [ ! -O "$old" ] || [ -L "$old" ]; then continue; fi
-        in_use "$old" || rm -rf "$old"
+        if [ -f "$old/pids" ] && [ ! -L "$old/pids" ] && [ "$(head -n 1 "$old/pids" 2>/dev/null)" = "$folder_marker" ]; then
+            in_use "$old" || rm -rf "$old"
+        elif [ -n "$(find "$old" -prune -empty -mmin +1 2>/dev/null)" ]; then
+            rmdir "$old" 2>/dev/null
+        fi
     done
     return 1
 }
@@ -328,32 +348,26 @@ read_stream() {
 }
 
 # unpack FILE DECOMPRESS: unpacks the packed tar file FILE into the private
-# folder, decompressed by the command DECOMPRESS. The packer puts the file
-# "complete" last, so a stream cut short shows.
+# folder, decompressed by the command DECOMPRESS; fails when any part of it
+# fails: the read, the decompression (its status is kept in a file, as a
+# pipeline's status is its last command's) or a write into a full folder. The
+# packer puts the file "complete" last, so a stream cut short shows too.
 unpack() {
-    rm -f "$memory/complete"
-    read_stream "$1" | "$2" | tar -xf - -C "$memory" 2>/dev/null
-    [ -f "$memory/complete" ] || fail "cannot unpack $PWD/$1 into $memory: the file is damaged, or memory is short"
+    rm -f "$memory/complete" "$memory/status"
+    read_stream "$1" | { "$2"; echo "$?" >"$memory/status"; } | tar -xf - -C "$memory" 2>/dev/null &&
+        [ -f "$memory/complete" ] && [ "$(cat "$memory/status" 2>/dev/null)" = 0 ]
 }
 
 gunzip_stream() { gzip -dc; }
 
 # unxz_stream: decompresses standard input with the system's xz, else with
-# the bundle's (after unpack_boot).
+# the bundle's (unpacked from the boot archive first).
 unxz_stream() {
     if [ -n "$system_xz" ]; then
         xz -dc
     else
         "$memory/lib/$loader_name" --library-path "$memory/lib" "$memory/bin/xz" -dc
     fi
-}
-
-# unpack_boot: unpacks the bundle's loader, C library and xz, once.
-booted=
-unpack_boot() {
-    [ -z "$booted" ] || return 0
-    unpack "$packed_boot" gunzip_stream
-    booted=1
 }
 
 system_xz=
@@ -369,18 +383,82 @@ memory_missing() {
     fi
 }
 
+# fill ITEM: puts ITEM into the private folder: "program" (unpacked from
+# its packed file) or a packed tar file of the bundle. Fails as unpack does.
+fill() {
+    case $1 in
+        program) read_stream "$packed_program" | unxz_stream >"$memory/pellomire" && chmod 700 "$memory/pellomire" ;;
+        "$packed_boot") unpack "$1" gunzip_stream ;;
+        *) unpack "$1" unxz_stream ;;
+    esac
+}
+
+# The places where a private folder may still be made, separated by blanks;
+# those tried so far; and what the private folder holds, in the order it
+# was put there.
+places_left=
+tried=
+unpacked=
+
+# list_usable PLACE: prints PLACE when it is usable; fails, so that
+# each_place goes on.
+list_usable() {
+    usable_place "$1"
+    return 1
+}
+
+# new_folder: makes the private folder anew in the next place left, the
+# marker first in its list, and removes the one before; fails when no place
+# is left.
+new_folder() {
+    [ -z "$memory" ] || rm -rf "$memory"
+    memory=
+    while [ -n "$places_left" ]; do
+        where=${places_left%% *}
+        places_left=${places_left#"$where"}
+        places_left=${places_left# }
+        tried="$tried $where"
+        memory=$(umask 077 && mktemp -d "$where/pellomire.XXXXXXXX" 2>/dev/null) || { memory=; continue; }
+        if { echo "$folder_marker" && echo "$$"; } >"$memory/pids" 2>/dev/null; then
+            return 0
+        fi
+        rm -rf "$memory"
+        memory=
+    done
+    return 1
+}
+
+# into_memory ITEM: adds ITEM to the private folder. Where that fails (its
+# place is full), the folder is made anew in the next place and filled again
+# with all it held; when no place will do, the launcher says so on the screen.
+into_memory() {
+    while ! fill "$1"; do
+        while :; do
+            new_folder || fail "cannot unpack $PWD/$1 into memory: the file is damaged, or there is no room for it in any of the folders tried ($tried )"
+            for item in $unpacked; do
+                fill "$item" || continue 2
+            done
+            break
+        done
+    done
+    unpacked="$unpacked $1"
+}
+
+# unpack_boot: unpacks the bundle's loader, C library and xz, once.
+unpack_boot() {
+    case " $unpacked " in *" $packed_boot "*) return 0 ;; esac
+    into_memory "$packed_boot"
+}
+
 # to_memory: makes the private folder and copies the program into it.
 to_memory() {
-    where=$(memory_place)
     each_place remove_stale_in || true
-    memory=$(umask 077 && mktemp -d "$where/pellomire.XXXXXXXX") || fail "cannot make a private folder in $where"
+    places_left=$(each_place list_usable | tr '\n' ' ')
     trap 'rm -rf "$memory"' EXIT
     trap 'on_signal' HUP INT TERM
-    echo "$$" >"$memory/pids"
+    new_folder || fail "cannot make a private folder in any of the folders tried ($tried )"
     [ -n "$system_xz" ] || unpack_boot
-    read_stream "$packed_program" | unxz_stream >"$memory/pellomire" ||
-        fail "cannot unpack $PWD/$packed_program into $memory: the file is damaged, or memory is short"
-    chmod 700 "$memory/pellomire"
+    into_memory program
 }
 
 # A signal before the menu runs ends the launcher; one while it runs is passed
@@ -542,26 +620,25 @@ fi
 
 # The bundled libraries, through the bundled loader and its own option rather
 # than LD_LIBRARY_PATH, which the programs started from the menu would inherit:
-# they run on the system's own loader and libraries. The loader splits its path
-# at ":" and ";" and expands "$": a root whose name has one of these is named
-# through the program's current folder, which is the root. The bundled Qt
+# they run on the system's own loader and libraries. The medium's libraries
+# are named through the menu's current folder, which is the root: the loader
+# splits its path at ":" and ";" and expands "$", and a root's own name may
+# have these or be longer than a path may be, where the loader would take a
+# library of the computer's instead. The bundled Qt
 # finds its plugins below the root by itself, or in the copy in memory, which
 # the menu is told of. Another user who may write to the bundle could put code
 # of theirs into the menu, and into what it starts.
 [ -z "$open" ] || fail "$(refusal)"
-libs=$PWD/$bundle_libs
-case $libs in
-    *[:\;\$]*) libs=/proc/self/cwd/$bundle_libs ;;
-esac
+libs=/proc/self/cwd/$bundle_libs
 keep_from_qt QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
 if [ -n "$memory" ]; then
     [ -n "$system_xz" ] || unpack_boot
-    unpack "$packed_qt" unxz_stream
+    into_memory "$packed_qt"
     case $(platform_plugins) in
-        *wayland*) [ ! -f "$packed_wayland" ] || unpack "$packed_wayland" unxz_stream ;;
+        *wayland*) [ ! -f "$packed_wayland" ] || into_memory "$packed_wayland" ;;
     esac
     if [ -n "$noexec" ]; then
-        unpack "$packed_icu" unxz_stream
+        into_memory "$packed_icu"
     fi
     PELLOMIRE_QT_PLUGINS=$memory
     export PELLOMIRE_QT_PLUGINS

@@ -210,13 +210,21 @@ launcher() {
     mv "$E2E_TMP/feed" "$feed"
     launch_bundled "a root whose name ends in a line feed" "$feed" PELLOMIRE_QT=bundled
 
+    # A bundle that others may write to, where they can reach it: the test's
+    # own folder lets nobody else in, so the medium lies in one that does.
+    local open_folder
+    open_folder=$(mktemp -d /tmp/pellomire-open.XXXXXX)
+    e2e_on_exit rm -rf "$open_folder"
+    chmod 755 "$open_folder"
+    disc=$open_folder/bundled
+    bundled_medium "$disc"
     chmod o+w "$disc/.pellomire/lib/libQt6Core.so.6"
     refused "a bundled library that others may write to" "$disc" \
-        "refusing the bundled libraries in $disc/.pellomire: ./.pellomire/lib/libQt6Core.so.6 may be written to by others than its owner" \
+        "refusing the bundled libraries in $disc/.pellomire: other users of this computer may write to ./.pellomire/lib/libQt6Core.so.6; remove their write permission (chmod go-w)" \
         env PELLOMIRE_QT=bundled sh ./autorun.sh
     chmod o-w "$disc/.pellomire/lib/libQt6Core.so.6"
     chmod g+w "$disc/.pellomire"
-    refused "a bundle folder that its group may write to" "$disc" "./.pellomire may be written to by others" \
+    refused "a bundle folder that its group may write to" "$disc" "other users of this computer may write to ./.pellomire;" \
         env PELLOMIRE_QT=bundled sh ./autorun.sh
     chmod g-w "$disc/.pellomire"
 

@@ -283,6 +283,7 @@ check_run() {
     cwd=$(readlink "/proc/$menu/cwd")
     exe=$(readlink "/proc/$menu/exe")
     private=$(private_folder "$files")
+    last_private=$private
     e2e_assert_eq "$real" "$cwd" "$name: the menu runs in the medium's root"
     check_loaded "$name" "$real" "$private" "$qt" "$files" platforms/libqxcb.so
     e2e_assert "$name: the program runs through the dynamic loader ($exe)" test "${exe##*/}" = "${loader##*/}"
@@ -327,6 +328,38 @@ cp -a "$disc" "$closed"
 chmod o+w "$closed/$PELLOMIRE_BUNDLE_DIR/qt.tar.xz"
 check_run writable-closed "$closed" root medium env PELLOMIRE_QT=bundled
 
+# Where the first place for the private folder is full, the next one takes
+# it; where another user owns the runtime folder (su without - leaves it so),
+# the folder goes elsewhere. A small tmpfs stands for a full folder, in a
+# mount namespace of its own.
+small=$E2E_TMP/small-mount
+{
+    echo '#!/usr/bin/env bash'
+    # shellcheck disable=SC2016  # expanded by the script
+    echo 'folders=$1; shift'
+    # shellcheck disable=SC2016  # expanded by the script
+    echo 'exec unshare --mount --propagation private sh -c '\''for folder in $1; do mount -t tmpfs -o size=2m,mode=0700 tmpfs "$folder" || exit 1; done; shift; exec "$@"'\'' sh "$folders" "$@"'
+} >"$small"
+chmod 755 "$small"
+small_runtime=$E2E_TMP/small-runtime
+mkdir -m 700 "$small_runtime"
+others_runtime=$E2E_TMP/others-runtime
+mkdir -m 700 "$others_runtime"
+chown 65534:65534 "$others_runtime"
+if ((namespaces)); then
+    check_run full-runtime "$disc" root medium "$small" "$small_runtime" env XDG_RUNTIME_DIR="$small_runtime" \
+        PELLOMIRE_QT=bundled
+    case $last_private in
+        "$small_runtime"/* | '') e2e_fail "full-runtime: the private folder lies in the next place ($last_private)" ;;
+        *) e2e_pass "full-runtime: the private folder lies in the next place ($last_private)" ;;
+    esac
+    check_run others-runtime "$disc" root medium env XDG_RUNTIME_DIR="$others_runtime" PELLOMIRE_QT=bundled
+    case $last_private in
+        "$others_runtime"/* | '') e2e_fail "others-runtime: the private folder lies in a place of this user's ($last_private)" ;;
+        *) e2e_pass "others-runtime: the private folder lies in a place of this user's ($last_private)" ;;
+    esac
+fi
+
 # A medium mounted noexec, where no file of it may be mapped to run: a copy on
 # a tmpfs mounted so, in a mount namespace of its own.
 noexec_root=$E2E_TMP/noexec
@@ -351,7 +384,7 @@ recording=$E2E_TMP/recording
 cp -a "$disc" "$recording"
 written=$E2E_TMP/started.txt
 # shellcheck disable=SC2016  # expanded by the started script
-printf '#!/bin/sh\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; } >"%s.part" && mv "%s.part" "%s"\n' \
+printf '#!/bin/sh\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; grep "^Sig" /proc/$$/status; } >"%s.part" && mv "%s.part" "%s"\n' \
     "$written" "$written" "$written" >"$recording/SoundStudio/setup.sh"
 # start_recording NAME: starts the launcher of the recording medium on the
 # bundled Qt; sets pid, id, menu and private, or fails the check.
@@ -370,6 +403,13 @@ start_recording() {
 }
 # shellcheck disable=SC2317  # called through e2e_wait_for
 no_menu_window() { [[ -z $(e2e_windows '^Pellomire$') ]]; }
+# Folders of the user's that look like the launcher's but are not: one that
+# only shares the name's start, one named as mktemp names them without the
+# launcher's marker, both old; an empty one a killed launcher may leave.
+runtime=$XDG_RUNTIME_DIR
+mkdir -p "$runtime/pellomire.git/objects" "$runtime/pellomire.Abcd1234" "$runtime/pellomire.Empty123"
+echo 1 >"$runtime/pellomire.Abcd1234/pids"
+touch -d '-2 minutes' "$runtime/pellomire.git" "$runtime/pellomire.Abcd1234" "$runtime/pellomire.Empty123"
 if start_recording killed; then
     first=$private
     kill -KILL "$pid" "$menu"
@@ -378,6 +418,9 @@ if start_recording killed; then
     e2e_assert "killed: the private folder stays after a kill" test -d "$first"
     if start_recording restarted; then
         e2e_assert "restarted: the next start removes the folder the killed launcher left" test ! -e "$first"
+        e2e_assert "restarted: a folder of the user's named pellomire.git stays" test -d "$runtime/pellomire.git/objects"
+        e2e_assert "restarted: a folder without the launcher's marker stays" test -f "$runtime/pellomire.Abcd1234/pids"
+        e2e_assert "restarted: an old empty folder of a launcher's name goes" test ! -e "$runtime/pellomire.Empty123"
         # shellcheck disable=SC2046  # two numbers
         e2e_click "$id" $(e2e_middle "$(e2e_fitted_row 6 1)")
         if e2e_wait_for 15 test -f "$written"; then
@@ -387,6 +430,9 @@ if start_recording killed; then
                 "started: the program gets QT_PLUGIN_PATH as the launcher was given it"
             e2e_assert_eq "" "$(grep -F "$private" "$written" || true)" \
                 "started: the program has nothing of the private folder open or mapped"
+            e2e_assert_eq "$(printf 'SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000')" \
+                "$(grep -e '^SigBlk:' -e '^SigIgn:' "$written")" \
+                "started: the program ignores and blocks no signal (Ctrl+C reaches it)"
         else
             e2e_fail "started: a click on the first title starts its program, which writes what it got"
         fi
@@ -413,6 +459,25 @@ check_refusal() {
     fi
 }
 
+# make-medium replaces only what it or stage-medium made: an author's tree
+# that holds a program named pellomire stays as it is, unless told --force.
+tree=$E2E_TMP/author-tree
+mkdir -p "$tree"
+echo "the author's own" >"$tree/notes.txt"
+cp "$PELLOMIRE_BINARY" "$tree/pellomire"
+status=0
+"$PELLOMIRE_SOURCE/scripts/make-medium" --binary "$PELLOMIRE_BINARY" "$PELLOMIRE_SOURCE/demo/medium" "$tree" \
+    >/dev/null 2>"$E2E_TMP/tree.err" || status=$?
+e2e_assert_eq 1 "$status" "make-medium ends with status 1 when DEST is an author's tree"
+e2e_assert "make-medium says why it keeps an author's tree" grep -q 'give --force to replace it' "$E2E_TMP/tree.err"
+e2e_assert "the author's tree keeps its files" test -f "$tree/notes.txt"
+staged=$E2E_TMP/staged
+"$PELLOMIRE_SOURCE/scripts/stage-medium" --binary "$PELLOMIRE_BINARY" "$staged" >/dev/null
+e2e_assert "stage-medium replaces its own staging" "$PELLOMIRE_SOURCE/scripts/stage-medium" --binary "$PELLOMIRE_BINARY" "$staged"
+e2e_assert "stage-medium replaces an author's tree when told --force" \
+    "$PELLOMIRE_SOURCE/scripts/stage-medium" --force --binary "$PELLOMIRE_BINARY" "$tree"
+e2e_assert_eq "" "$(find "$disc" -maxdepth 1 -name .pellomire-staged)" "a made medium holds no staging marker"
+
 # A medium without bundled libraries, and a folder without the program.
 unbundled=$E2E_TMP/unbundled
 e2e_stage_medium "$unbundled"
@@ -438,6 +503,12 @@ cp -a "$disc" "$writable"
 chmod o+w "$writable/$PELLOMIRE_BUNDLE_DIR/qt.tar.xz"
 check_refusal writable "$writable" "other users of this computer may write to ./$PELLOMIRE_BUNDLE_DIR/qt.tar.xz; remove their write permission (chmod go-w)" env PELLOMIRE_QT=bundled
 if ((namespaces)); then
+    # Where no place has room, the launcher says so.
+    small_tmp=$E2E_TMP/small-tmp
+    mkdir -m 700 "$small_tmp"
+    check_refusal all-full "$disc" "there is no room for it in any of the folders tried" \
+        "$small" "$small_runtime /dev/shm $small_tmp" env XDG_RUNTIME_DIR="$small_runtime" TMPDIR="$small_tmp" \
+        PELLOMIRE_QT=bundled
     # Told to use the system's Qt where there is none, the loader says so.
     check_refusal forced-system "$plain" "libQt6" "$hidden" "$no_qt" env PELLOMIRE_QT=system
 fi
