@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QPixmapCache>
 
 #include "paths.h"
+#include "picture_bytes.h"
 #include "runtime_error.h"
 
 namespace forms {
@@ -114,6 +116,23 @@ QPixmap ReadMediumPicture(MediumPicture& report) {
     ReadFrom(reader, buffer);
     if (reader.format() != "png" && reader.format() != "jpeg") return refuse("it is no PNG or JPEG picture");
     if (!EndsWhole(bytes, reader.format())) return refuse("it ends before its picture does");
+    // Only what the window shows reaches the decoder: a PNG without the
+    // chunks that unpack to text or a colour profile, a JPEG of few scans.
+    if (reader.format() == "png") {
+        const std::optional<std::string> kept = PngWithoutTextChunks(bytes.toStdString());
+        if (!kept) return refuse("its chunks do not fit in the file");
+        buffer.close();
+        bytes = QByteArray::fromStdString(*kept);
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        ReadFrom(reader, buffer);
+    } else {
+        const std::optional<int> scans = JpegScanCount(bytes.toStdString());
+        if (!scans) return refuse("its segments do not fit in the file");
+        if (*scans > MaxJpegScans)
+            return refuse("it holds " + std::to_string(*scans) + " scans, more than the " +
+                          std::to_string(MaxJpegScans) + " a JPEG picture may have");
+    }
     const QSize size = reader.size();
     if (!size.isValid()) return refuse("its header gives no size");
     report.width = size.width();

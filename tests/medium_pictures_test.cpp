@@ -4,10 +4,12 @@
 // the checker accepts and whose defaults are the program's own pictures.
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPixmap>
 #include <QProcess>
 #include <QtTest>
@@ -17,6 +19,7 @@
 #include "interaction/hover.h"
 #include "interaction/main_buttons.h"
 #include "platform/pictures.h"
+#include "platform/picture_bytes.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
@@ -64,6 +67,30 @@ std::string HugePngHeader() {
     return (QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + headerCrc + chunk("IDAT", QByteArray(64, 0)) +
             QByteArray(4, 0) + QByteArray("\0\0\0\0IEND\xAE\x42\x60\x82", 12))
         .toStdString();
+}
+
+// A PNG chunk of that type and data, with a checksum that no reader here checks.
+std::string PngChunk(const std::string& type, const std::string& data) {
+    std::string bytes;
+    const auto length = static_cast<quint32>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(length >> shift);
+    return bytes + type + data + std::string(4, '\0');
+}
+
+// The PNG with chunks inserted after its header chunk (IHDR: 8 + 25 bytes).
+std::string WithChunks(const std::string& png, const std::string& chunks) { return png.substr(0, 33) + chunks + png.substr(33); }
+
+// A zTXt chunk whose text unpacks to `size` zero bytes.
+std::string TextBomb(int size) {
+    const QByteArray packed = qCompress(QByteArray(size, '\0'), 9).mid(4);  // zlib's stream, without Qt's length
+    return PngChunk("zTXt", std::string("Comment\0\0", 9) + packed.toStdString());
+}
+
+// The JPEG with `count` scans of no data added before its end.
+std::string WithEmptyScans(const std::string& jpeg, int count) {
+    std::string scans;
+    for (int i = 0; i < count; ++i) scans += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    return jpeg.substr(0, jpeg.size() - 2) + scans + "\xFF\xD9";
 }
 
 // A medium with a short help text, in which a test puts files into the folder
@@ -172,6 +199,7 @@ private slots:
     void initTestCase() { testsupport::PrepareFonts(); }
     void each_picture_shows_at_its_place_data();
     void each_picture_shows_at_its_place();
+    void a_picture_reaches_the_decoder_without_what_the_window_does_not_show();
     void the_icon_comes_from_the_medium();
     void a_picture_of_another_size_is_shown_as_its_control_shows_it_data();
     void a_picture_of_another_size_is_shown_as_its_control_shows_it();
@@ -236,6 +264,41 @@ void MediumPicturesTest::each_picture_shows_at_its_place() {
     QVERIFY2(place.contains(changed), qPrintable(QString("pixels changed at %1,%2 %3x%4, outside %5")
                                                      .arg(changed.x()).arg(changed.y()).arg(changed.width())
                                                      .arg(changed.height()).arg(control)));
+}
+
+// What the window does not show never reaches the decoder: a PNG's text and
+// colour-profile chunks are left out, however much they unpack to, and the
+// scans of a JPEG are counted before it is decoded.
+void MediumPicturesTest::a_picture_reaches_the_decoder_without_what_the_window_does_not_show() {
+    const std::string png = Encoded(Flat(OwnSize("background"), Magenta), "PNG");
+    const std::string bomb = WithChunks(png, TextBomb(8 << 20) + TextBomb(8 << 20) +
+                                                 PngChunk("iTXt", std::string("K\0\0\0\0text", 9)) +
+                                                 PngChunk("tEXt", std::string("K\0v", 3)) + PngChunk("iCCP", "x"));
+    QVERIFY(bomb.size() < 100000);
+    QCOMPARE(forms::PngWithoutTextChunks(bomb), std::optional<std::string>(png));
+    const std::string other = WithChunks(png, PngChunk("tIME", std::string(7, '\1')));
+    QCOMPARE(forms::PngWithoutTextChunks(other), std::optional<std::string>(other));
+    QCOMPARE(forms::PngWithoutTextChunks(png.substr(0, png.size() - 12)), std::nullopt);
+
+    const std::string jpeg = Encoded(Flat(QSize(400, 260), Magenta), "JPEG");
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(Flat(QSize(400, 260), Magenta)));
+    QCOMPARE(forms::JpegScanCount(jpeg), std::optional<int>(1));
+    const std::optional<int> scans = forms::JpegScanCount(progressive.toStdString());
+    QVERIFY2(scans && *scans > 1 && *scans <= forms::MaxJpegScans, qPrintable(QString::number(scans.value_or(-1))));
+    QCOMPARE(forms::JpegScanCount(WithEmptyScans(jpeg, 1000)), std::optional<int>(1001));
+    QCOMPARE(forms::JpegScanCount(jpeg.substr(0, jpeg.size() / 2)), std::nullopt);
+
+    // The window shows the picture of the PNG with its bombs.
+    Medium medium;
+    medium.File("background.png", bomb);
+    Window w(medium);
+    QVERIFY(w.started);
+    QVERIFY(AllOf(w.Grab(), QRect(0, 0, 12, 12), Magenta));
 }
 
 void MediumPicturesTest::the_icon_comes_from_the_medium() {
@@ -332,6 +395,16 @@ void MediumPicturesTest::without_a_usable_picture_the_window_is_the_program_own_
                fs::create_directory_symlink(fs::path(m.root).parent_path() / "elsewhere", m.Skin());
            })
         << "";
+    QTest::newRow("a JPEG of 151 scans")
+        << Make([jpeg](const Medium& m) { m.File("background.jpg", WithEmptyScans(jpeg, 150)); })
+        << "it holds 151 scans, more than the 100 a JPEG picture may have";
+    QTest::newRow("a PNG chunk longer than the file")
+        << Make([png](const Medium& m) {
+               std::string broken = png;
+               broken[33 + 1] = '\x7F';  // the length of the chunk after the header
+               m.File("background.png", broken);
+           })
+        << "its chunks do not fit in the file";
     QTest::newRow("a picture that cannot be decoded")
         << Make([png](const Medium& m) {
                std::string broken = png;

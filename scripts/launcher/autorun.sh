@@ -282,8 +282,8 @@ usable_place() {
     if [ ! -d "$1" ] || [ ! -w "$1" ] || [ -L "$1" ]; then return 1; fi
     place_mode=$(stat -c '%u %a' "$1" 2>/dev/null) || return 1
     place_owner=${place_mode% *} place_mode=${place_mode#* }
-    if [ "$place_owner" = "$(id -u)" ]; then
-        [ $((0$place_mode & 022)) = 0 ] || return 1
+    if [ "$place_owner" = "$(id -u)" ] && [ $((0$place_mode & 022)) = 0 ]; then
+        :
     elif [ "$place_owner" != 0 ] || [ $((0$place_mode & 01000)) = 0 ]; then
         return 1
     fi
@@ -354,7 +354,7 @@ read_stream() {
 # packer puts the file "complete" last, so a stream cut short shows too.
 unpack() {
     rm -f "$memory/complete" "$memory/status"
-    read_stream "$1" | { "$2"; echo "$?" >"$memory/status"; } | tar -xf - -C "$memory" 2>/dev/null &&
+    read_stream "$1" | { "$2"; { echo "$?" >"$memory/status"; } 2>/dev/null; } | tar -xf - -C "$memory" 2>/dev/null &&
         [ -f "$memory/complete" ] && [ "$(cat "$memory/status" 2>/dev/null)" = 0 ]
 }
 

@@ -263,6 +263,7 @@ check_run() {
     else
         start=(sh "$root/autorun.sh")
     fi
+    last_private=
     e2e_start "$from" "$E2E_TMP/$name.out" "$err" "$@" "${start[@]}"
     pid=$E2E_PID
     if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
