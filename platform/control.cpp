@@ -89,7 +89,7 @@ const std::string& Control::Text() const {
 void Control::SetText(const std::string& text) {
     RequireKind(Kind::TextBox, "Text");
     p_.text = text;
-    if (auto* box = dynamic_cast<TextBoxWidget*>(widget_)) box->setPlainText(DisplayText(text));
+    if (auto* box = dynamic_cast<TextBoxWidget*>(widget_)) box->setPlainText(BoxText(text));
 }
 
 void Control::SetFontSize(double points) {

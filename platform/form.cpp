@@ -155,7 +155,7 @@ void Form::MakeEditor(Control& box) {
     // A box with a scroll bar always shows it, disabled while the text fits,
     // so that its lines keep their width as the text grows.
     editor->setVerticalScrollBarPolicy(box.p_.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    editor->setPlainText(DisplayText(box.p_.text));
+    editor->setPlainText(BoxText(box.p_.text));
     editor->stackUnder(placeholder);
     byWidget_.erase(placeholder);
     delete placeholder;

@@ -72,6 +72,34 @@ QString DisplayText(const std::string& utf8) {
     return text;
 }
 
+QString BoxText(const std::string& utf8) {
+    const QString text = DisplayText(utf8);
+    QString shown;
+    shown.reserve(text.size() + text.size() / MaxBoxLineLength + 1);
+    qsizetype start = 0;  // of the part of the line not yet copied
+    while (start < text.size()) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype lineEnd = end < 0 ? text.size() : end;
+        if (lineEnd - start <= MaxBoxLineLength) {
+            shown += QStringView(text).mid(start, (end < 0 ? lineEnd : lineEnd + 1) - start);
+            start = end < 0 ? text.size() : lineEnd + 1;
+            continue;
+        }
+        qsizetype cut = text.lastIndexOf(QLatin1Char(' '), start + MaxBoxLineLength);
+        if (cut > start) {
+            shown += QStringView(text).mid(start, cut - start);
+            start = cut + 1;  // the blank becomes the line break
+        } else {
+            cut = start + MaxBoxLineLength;
+            if (text[cut].isLowSurrogate()) --cut;  // a character is not cut in two
+            shown += QStringView(text).mid(start, cut - start);
+            start = cut;
+        }
+        shown += QLatin1Char('\n');
+    }
+    return shown;
+}
+
 QFont FontOf(const ControlProperties& p) {
     // Arial's metric twin, which is compiled into the program.
     QString family = QStringLiteral("Liberation Sans");

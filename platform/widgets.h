@@ -14,6 +14,14 @@ namespace forms {
 
 // A caption or text as the screen shows it: plain text, CR and CRLF as line breaks.
 QString DisplayText(const std::string& utf8);
+// The longest line a text box is given: it lays out each line as one block,
+// and a block of millions of characters freezes it for seconds and takes
+// hundreds of megabytes.
+constexpr qsizetype MaxBoxLineLength = 1000;
+// A text box's text as it shows it: DisplayText with each line longer than
+// MaxBoxLineLength broken at its last blank within it, where the box would
+// wrap it anyway (at the limit where the line has no blank there).
+QString BoxText(const std::string& utf8);
 // The font of a control: the runtime's default (Liberation Sans) or the named one,
 // sized at a fixed 96 dots per inch whatever the desktop's setting.
 QFont FontOf(const ControlProperties& properties);

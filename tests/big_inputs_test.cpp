@@ -11,6 +11,7 @@
 #include "config/text_loaders.h"
 #include "interaction/main_buttons.h"
 #include "platform/twips.h"
+#include "platform/widgets.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 #include "window/window_design.h"
@@ -82,6 +83,8 @@ class BigInputsTest : public QObject {
 
 private slots:
     void ten_megabyte_information_text_loads_shows_and_scrolls();
+    void information_text_of_one_long_line_shows_in_bounded_lines_data();
+    void information_text_of_one_long_line_shows_in_bounded_lines();
     void one_megabyte_help_text_loads_shows_and_scrolls();
     void lengths_far_beyond_any_screen_convert_to_pixels_data();
     void lengths_far_beyond_any_screen_convert_to_pixels();
@@ -126,6 +129,39 @@ void BigInputsTest::ten_megabyte_information_text_loads_shows_and_scrolls() {
     const int before = turns.count;
     QTRY_VERIFY(turns.count >= before + 2);
     QVERIFY(!run.Ended());
+}
+
+// A text of one line of words, or of one word, reaches the box in lines of a
+// bounded length, broken where it would wrap anyway; the control keeps the
+// text as it is.
+void BigInputsTest::information_text_of_one_long_line_shows_in_bounded_lines_data() {
+    QTest::addColumn<QString>("word");
+    QTest::newRow("words") << "word ";
+    QTest::newRow("one word") << "letters";
+    QTest::newRow("one word of characters outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80x");
+}
+
+void BigInputsTest::information_text_of_one_long_line_shows_in_bounded_lines() {
+    QFETCH(QString, word);
+    std::string info;
+    const std::string piece = word.toStdString();
+    while (info.size() < 2 * MiB) info += piece;
+    Medium medium(info, "Short help.");
+    TestRun run(medium.root, medium.root);
+    QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
+    forms::Control& box = run.m.MainForm("InfoText");
+    QVERIFY(box.Text() == info);
+    const QString shown = box.Widget()->property("plainText").toString();
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 1);
+    qsizetype longest = 0;
+    for (const QString& line : lines) longest = std::max(longest, line.size());
+    QVERIFY2(longest <= forms::MaxBoxLineLength, qPrintable(QString::number(longest)));
+    const QString original = QString::fromStdString(info);
+    if (word.contains(QLatin1Char(' ')))
+        QCOMPARE(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')), original);
+    else
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')), original);
 }
 
 void BigInputsTest::one_megabyte_help_text_loads_shows_and_scrolls() {
