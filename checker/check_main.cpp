@@ -1,5 +1,6 @@
 // pellomire-check [--preview FILE.png [--scale N]] MEDIUM: what the menu will
 // find on a medium, one line per finding, and whether it will start.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@ const pellomire::Command Checker{"pellomire-check",
 
 // The screen scales a preview may be drawn at: device pixels to a pixel.
 constexpr double LargestScale = 4;
+// The smallest: the window still a hundred pixels wide.
+constexpr double SmallestScale = 0.25;
 
 int BadUsage(const std::string& problem) { return pellomire::BadUsage(Checker, problem); }
 
@@ -44,10 +47,13 @@ int main(int argc, char** argv) {
             if (!scale.empty()) return BadUsage("--scale is given twice");
             if (i + 1 >= argc) return BadUsage("--scale needs a number, such as 2");
             scale = argv[++i];
-            char* end = nullptr;
-            const double value = std::strtod(scale.c_str(), &end);
-            if (scale.empty() || *end != '\0' || !(value > 0 && value <= LargestScale))
-                return BadUsage("--scale needs a number above 0 and at most 4, such as 2, not " + scale);
+            // Decimal digits with at most one point, as Qt reads its scale
+            // factor: "0x4" or "1e1" would reach it as 1.
+            const bool decimal = !scale.empty() && scale.find_first_not_of("0123456789.") == std::string::npos &&
+                                 std::count(scale.begin(), scale.end(), '.') <= 1 && scale != ".";
+            const double value = decimal ? std::strtod(scale.c_str(), nullptr) : 0;
+            if (!(value >= SmallestScale && value <= LargestScale))
+                return BadUsage("--scale needs a number from 0.25 to 4, such as 2, not " + scale);
         } else if (const std::optional<int> answer = pellomire::AnswerHelpOrVersion(Checker, argument)) {
             return *answer;
         } else if (argument.size() > 1 && argument[0] == '-') {

@@ -89,9 +89,16 @@ void CheckEntries(forms::Pictures& pictures, const std::string& folder,
             return file.name.file == picture->first.file && file.density == picture->second;
         });
         if (used == files.end() || used->path == path) continue;
-        findings.push_back({Severity::Warning, path, 0,
-                            used->path.empty() ? "the menu does not use it: it is no regular file"
-                                               : "the menu does not use it, but " + FileName(used->path),
+        if (used->path.empty()) {
+            // Not taken: no regular file, or a link to one outside the medium.
+            const bool leadsOut = entry.is_symlink(error) && entry.is_regular_file(error);
+            findings.push_back({Severity::Warning, path, 0,
+                                leadsOut ? "the menu does not use it: it is a link that leads out of the medium"
+                                         : "the menu does not use it: it is no regular file",
+                                leadsOut ? "Put the picture itself into the folder" : "Put a picture file there"});
+            continue;
+        }
+        findings.push_back({Severity::Warning, path, 0, "the menu does not use it, but " + FileName(used->path),
                             "Keep one file for each picture and density"});
     }
 }

@@ -186,6 +186,18 @@ std::string CharacterPart(const std::string& utf8, std::size_t start, std::size_
     return begin < utf8.size() ? utf8.substr(begin) : std::string();
 }
 
+namespace {
+
+// The characters that turn or break the text around them where a terminal
+// or a message shows it: the bidirectional marks, embeddings, overrides and
+// isolates, and the line and paragraph separators.
+bool IsLayoutControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
 std::string EscapeControls(const std::string& text) {
     std::string escaped;
     escaped.reserve(text.size());
@@ -202,8 +214,15 @@ std::string EscapeControls(const std::string& text) {
             continue;
         }
         const char32_t c = sequence.codePoint;
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) escape(static_cast<unsigned>(c));
-        else escaped.append(text, at, sequence.length);
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            escape(static_cast<unsigned>(c));
+        } else if (IsLayoutControl(c)) {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
+            escaped += hex;
+        } else {
+            escaped.append(text, at, sequence.length);
+        }
         at += sequence.length;
     }
     return escaped;

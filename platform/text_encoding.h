@@ -38,8 +38,10 @@ std::string CharacterPart(const std::string& utf8, std::size_t start, std::size_
 bool IsPrintableText(const std::string& utf8);
 
 // The text with each control character (C0, DEL and the C1 controls U+0080 to
-// U+009F) and each byte that is not part of valid UTF-8 written as \xNN, so that
-// none of them reaches a terminal or a message, and the result is valid UTF-8.
+// U+009F) and each byte that is not part of valid UTF-8 written as \xNN, and
+// each character that turns or breaks the text around it (the bidirectional
+// controls, U+2028 and U+2029) as \uNNNN, so that none of them reaches a
+// terminal or a message, and the result is valid UTF-8.
 std::string EscapeControls(const std::string& text);
 
 // How many characters of a thing that a medium supplies (a line, a name, a

@@ -212,6 +212,9 @@ void ConfigReaderTest::reports_failures_data() {
         "<root>/autorun.inf, line 3: the program count \"99999999999999999999\" is more than the program list can scroll");
     row("control characters in a message are escaped", Lines({"[Pellomire]", "None", "\x1b[31m", "S"}),
         "<root>/autorun.inf, line 3: the program count \"\\x1B[31m\" is not a whole number");
+    row("characters that turn or break a message are escaped",
+        Lines({"[Pellomire]", "None", "1\xE2\x80\xAE" "2\xE2\x80\xA8" "3\xE2\x81\xA6", "S"}),
+        "<root>/autorun.inf, line 3: the program count \"1\\u202E2\\u20283\\u2066\" is not a whole number");
     row("step is not a number", Lines({"[Pellomire]", "None", "1", "Lift", "big", "Title=A;", "Start=a;"}),
         "<root>/autorun.inf, line 5: the lift step \"big\" is not a number");
 }

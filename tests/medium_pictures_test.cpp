@@ -521,6 +521,15 @@ void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures_data(
         << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: icon;",
                        "warning MEDIUM/skin/icon.jpg | the menu does not use it, but icon.png",
                        "warning MEDIUM/skin/logo.png | names none of the window's pictures"};
+    QTest::newRow("a link that leads out of the medium")
+        << Make([](const Medium& m) {
+               m.fixture.Write("elsewhere.png", Encoded(Flat(OwnSize("about"), Magenta), "PNG"));
+               fs::create_directories(m.Skin());
+               fs::create_symlink(fs::path(m.root).parent_path() / "elsewhere.png", m.Skin() + "/about.png");
+           })
+        << QStringList{"note MEDIUM/skin | brings 0 of the window's 13 pictures;",
+                       "warning MEDIUM/skin/about.png | the menu does not use it: it is a link that leads out of "
+                       "the medium"};
 }
 
 void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures() {
@@ -552,6 +561,10 @@ void MediumPicturesTest::preview_takes_the_scale_of_a_screen_data() {
     QTest::newRow("1.5") << QStringList{"--scale", "1.5"} << 0 << QSize(600, 390) << "";
     QTest::newRow("no number") << QStringList{"--scale", "two"} << 2 << QSize() << "--scale needs a number";
     QTest::newRow("no screen") << QStringList{"--scale", "0"} << 2 << QSize() << "--scale needs a number";
+    QTest::newRow("a number Qt would read as 1") << QStringList{"--scale", "0x4"} << 2 << QSize()
+                                                 << "--scale needs a number from 0.25 to 4, such as 2, not 0x4";
+    QTest::newRow("a window of no pixels") << QStringList{"--scale", "0.001"} << 2 << QSize()
+                                           << "--scale needs a number from 0.25 to 4";
     QTest::newRow("without a preview") << QStringList{"--scale", "2", "--no-preview"} << 2 << QSize()
                                        << "give --preview";
 }
