@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -215,6 +217,8 @@ private slots:
     void skin_command_without_choices_draws_the_program_own_pictures();
     void skin_command_reports_texts_that_do_not_fit_data();
     void skin_command_reports_texts_that_do_not_fit();
+    void skin_command_refuses_a_logo_it_cannot_take_data();
+    void skin_command_refuses_a_logo_it_cannot_take();
 };
 
 void MediumPicturesTest::each_picture_shows_at_its_place_data() {
@@ -641,6 +645,10 @@ void MediumPicturesTest::skin_command_reports_texts_that_do_not_fit_data() {
         << "\"Schließen und zurück\", the label of the help screen's Close button";
     QTest::newRow("a name too long for the frame")
         << QStringList{"--name", "The Complete Sound Studio Collection"} << "the name in the window's frame";
+    QTest::newRow("characters the font lacks")
+        << QStringList{"--name", "Studio \xE8\xA3\xBD\xE5\x93\x81 \xF0\x9F\x98\x80"}
+        << "the name in the window's frame, has characters that its font (LiberationSans-Bold.ttf) lacks: "
+           "\xE8\xA3\xBD (U+88FD), \xE5\x93\x81 (U+54C1), \xF0\x9F\x98\x80 (U+1F600)";
     QTest::newRow("more lines than the about picture holds")
         << QStringList{"--about", "One", "--about", "Two", "--about", "Three", "--about", "Four"}
         << "the about picture holds 3 lines under the name, not 4";
@@ -652,6 +660,33 @@ void MediumPicturesTest::skin_command_reports_texts_that_do_not_fit() {
     Medium medium;
     const SkinCommand command(medium.root, arguments);
     QCOMPARE(command.status, 1);
+    QVERIFY2(command.err.contains(report), qPrintable(command.err));
+    QVERIFY2(!fs::exists(medium.Skin()), "pictures were written");
+}
+
+// A logo that is no regular file, or is larger than any window needs, is
+// refused before it is read or decoded.
+void MediumPicturesTest::skin_command_refuses_a_logo_it_cannot_take_data() {
+    QTest::addColumn<std::function<std::string(const Medium&)>>("make");  // the logo's path
+    QTest::addColumn<QString>("report");
+    using Make = std::function<std::string(const Medium&)>;
+    QTest::newRow("a named pipe") << Make([](const Medium& m) {
+        const std::string path = m.fixture.PathOf("logo.png");
+        mkfifo(path.c_str(), 0600);
+        return path;
+    }) << "it is no regular file";
+    QTest::newRow("a picture wider than any window needs") << Make([](const Medium& m) {
+        m.fixture.Write("logo.png", Encoded(Flat(QSize(4097, 2), Magenta), "PNG"));
+        return m.fixture.PathOf("logo.png");
+    }) << "is 4097 x 2 pixels, more than the 4096 x 4096 it may have";
+}
+
+void MediumPicturesTest::skin_command_refuses_a_logo_it_cannot_take() {
+    QFETCH(std::function<std::string(const Medium&)>, make);
+    QFETCH(QString, report);
+    Medium medium;
+    const SkinCommand command(medium.root, {"--logo", QString::fromStdString(make(medium))});
+    QCOMPARE(command.status, 2);
     QVERIFY2(command.err.contains(report), qPrintable(command.err));
     QVERIFY2(!fs::exists(medium.Skin()), "pictures were written");
 }

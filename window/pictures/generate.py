@@ -816,13 +816,32 @@ def save_for_medium(pictures, scale, folder):
     return written
 
 
+def missing_glyphs(path, text):
+    """The characters of the text, each once, that the font at path has no
+    glyph for: they would be drawn as its empty box."""
+    face = font(path, 32)
+
+    def drawn(character):
+        mask = face.getmask(character)
+        return mask.size, bytes(mask)
+
+    box = drawn("\uffff")
+    return [c for c in dict.fromkeys(text) if not c.isspace() and drawn(c) == box]
+
+
 def text_problems(choices, places):
-    """Every text of the choices that does not fit its place, in words that
-    name the text and where it goes; empty when all fit."""
+    """Every text of the choices that does not fit its place, or has
+    characters its font lacks, in words that name the text and where it goes;
+    empty when all fit."""
     problems = []
 
     def check(style, text, what, holder="its place"):
-        if fitting_size(style, text) is None:
+        missing = missing_glyphs(style["font"], text)
+        if missing:
+            problems.append('"%s", %s, has characters that its font (%s) lacks: %s'
+                            % (text, what, os.path.basename(style["font"]),
+                               ", ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
+        elif fitting_size(style, text) is None:
             ink = text_width({"font": style["font"], "size": style["min_size"], "text": text})[0]
             problems.append('"%s", %s, does not fit: at its smallest size (%d pixels) it is %d pixels wide, '
                             "and %s holds %d" % (text, what, style["min_size"], ink, holder, room_of(style)))
