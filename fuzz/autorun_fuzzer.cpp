@@ -72,7 +72,8 @@ struct KeptBoxes : forms::QuietMessageBoxes {
     std::vector<std::string> texts;
 };
 
-const char* const MediumFiles[] = {"autorun.inf", "Info.txt", "Help.dat"};
+const char* const MediumFiles[] = {"autorun.inf", "Info.txt", "Help.dat", "skin/background.png", "skin/about.jpg",
+                                   "skin"};
 
 // Removes a file of the medium, whatever it is (a folder of an earlier input too).
 void RemoveFile(const std::string& path) {
@@ -152,11 +153,19 @@ void WriteFile(const std::string& name, const FileInput& file) {
     }
 }
 
+// Writes the file of the medium where the input has one, else removes it.
+void WriteOptional(const std::string& name, const std::optional<FileInput>& file) {
+    if (file) WriteFile(name, *file);
+    else RemoveFile(mediumFolder + "/" + name);
+}
+
 void WriteMedium(const MediumInput& input) {
     WriteFile("autorun.inf", input.autorun);
-    if (input.info) WriteFile("Info.txt", *input.info);
-    else RemoveFile(mediumFolder + "/Info.txt");
+    WriteOptional("Info.txt", input.info);
     WriteFile("Help.dat", input.help);
+    for (const std::string& folder : {mediumFolder, outsideFolder}) mkdir((folder + "/skin").c_str(), 0755);
+    WriteOptional("skin/background.png", input.background);
+    WriteOptional("skin/about.jpg", input.about);
 }
 
 // A message that the menu shows or writes quotes a bounded part of what the

@@ -5,6 +5,9 @@
 //
 //   <autorun.inf>\n--Info.txt--\n<Info.txt>\n--Help.dat--\n<Help.dat>
 //
+// and, optionally, the medium's own pictures of the window's background and
+// the about picture: "--skin/background.png--" and "--skin/about.jpg--".
+//
 // A section runs to the next marker; a later section of the same name replaces
 // an earlier one, and "--autorun.inf--" starts one for autorun.inf. Without an
 // Info.txt section the medium has no Info.txt; without a Help.dat section it
@@ -44,6 +47,8 @@ struct MediumInput {
     FileInput autorun;
     std::optional<FileInput> info;
     FileInput help{DefaultHelp};
+    std::optional<FileInput> background;  // skin/background.png
+    std::optional<FileInput> about;       // skin/about.jpg
 };
 
 namespace detail {
@@ -58,7 +63,8 @@ inline constexpr std::array<ShapeName, 6> Shapes{{{Shape::Regular, ""},
                                                   {Shape::Folder, " as folder"},
                                                   {Shape::Outside, " as outside"},
                                                   {Shape::Inside, " as inside"}}};
-inline constexpr std::array<const char*, 3> Names{{"autorun.inf", "Info.txt", "Help.dat"}};
+inline constexpr std::array<const char*, 5> Names{
+    {"autorun.inf", "Info.txt", "Help.dat", "skin/background.png", "skin/about.jpg"}};
 
 inline std::string Marker(const char* name, const ShapeName& shape) {
     return std::string("\n--") + name + shape.suffix + "--\n";
@@ -121,7 +127,11 @@ inline MediumInput SplitInput(const std::string& bytes) {
         }
         section->bytes = detail::Expanded(bytes.substr(at, next == std::string::npos ? next : next - at), budget);
         if (next == std::string::npos) return input;
-        section = file == 0 ? &input.autorun : file == 1 ? &input.info.emplace() : &input.help;
+        section = file == 0   ? &input.autorun
+                  : file == 1 ? &input.info.emplace()
+                  : file == 2 ? &input.help
+                  : file == 3 ? &input.background.emplace()
+                              : &input.about.emplace();
         *section = FileInput{{}, shape};
         at = next + length;
     }
@@ -132,6 +142,8 @@ inline std::string JoinInput(const MediumInput& input) {
     std::string bytes = input.autorun.bytes;
     if (input.info) bytes += detail::Marker("Info.txt", detail::Shapes[0]) + input.info->bytes;
     bytes += detail::Marker("Help.dat", detail::Shapes[0]) + input.help.bytes;
+    if (input.background) bytes += detail::Marker(detail::Names[3], detail::Shapes[0]) + input.background->bytes;
+    if (input.about) bytes += detail::Marker(detail::Names[4], detail::Shapes[0]) + input.about->bytes;
     return bytes;
 }
 
