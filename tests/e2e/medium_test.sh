@@ -361,6 +361,16 @@ if ((namespaces)); then
     esac
 fi
 
+# A root whose path is nearly as long as a path may be: the names of the
+# bundle's libraries below it are longer, and the loader finds them through
+# the menu's current folder, not the computer's copies of them.
+long_root=$E2E_TMP
+while ((${#long_root} < 3800)); do long_root+=/$(printf 'd%.0s' {1..200}); done
+long_root+=/$(printf 'e%.0s' $(seq 1 $((4070 - ${#long_root} - 1))))
+mkdir -p "$long_root"
+cp -a "$disc/." "$long_root/"
+check_run long-path "$long_root" root medium env PELLOMIRE_QT=bundled
+
 # A medium mounted noexec, where no file of it may be mapped to run: a copy on
 # a tmpfs mounted so, in a mount namespace of its own.
 noexec_root=$E2E_TMP/noexec
