@@ -36,7 +36,10 @@ void Control::SetHeight(double twips) { p_.height = static_cast<float>(twips); U
 void Control::UpdateGeometry() {
     if (!widget_ || kind_ == Kind::Form) return;
     const PixelRect r = PixelRectOf(p_.left, p_.top, p_.width, p_.height);
-    widget_->setGeometry(r.x, r.y, r.width, r.height);
+    if (auto* painted = dynamic_cast<PaintedWidget*>(widget_); painted && kind_ == Kind::Label)
+        painted->ShownPart(QRect(r.x, r.y, r.width, r.height));
+    else
+        widget_->setGeometry(r.x, r.y, r.width, r.height);
 }
 
 QWidget* Control::Widget() const {

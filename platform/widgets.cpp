@@ -145,7 +145,7 @@ void RaiseMouse(Control& control, MouseHandler Handlers::*which, int button, int
 void EventSource::RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEvent* event) {
     event->accept();
     const float x = static_cast<float>(event->position().x() * TwipsPerPixel);
-    const float y = static_cast<float>(event->position().y() * TwipsPerPixel);
+    const float y = static_cast<float>((event->position().y() + hiddenAbove) * TwipsPerPixel);
     forms::RaiseMouse(control_, which, button, ShiftCode(event->modifiers()), x, y);
 }
 
@@ -239,6 +239,20 @@ PaintedWidget::PaintedWidget(Control& control, QWidget* parent) : QWidget(parent
     setFocusPolicy(Qt::NoFocus);
 }
 
+void PaintedWidget::ShownPart(const QRect& control) {
+    // Well within Qt's largest widget (QWIDGETSIZE_MAX, 16777215 pixels).
+    constexpr int TallestWidget = 1 << 23;
+    QRect shown = control;
+    if (control.height() > TallestWidget && parentWidget()) {
+        const int top = std::clamp(0, control.top(), control.bottom() + 1);
+        const int bottom = std::clamp(parentWidget()->height(), top, control.bottom() + 1);
+        shown = QRect(control.left(), top, control.width(), bottom - top);
+    }
+    events.hiddenAbove = shown.top() - control.top();
+    setGeometry(shown);
+    update();
+}
+
 void PaintedWidget::paintEvent(QPaintEvent* event) {
     const Control& control = events.TheControl();
     const ControlProperties& p = control.Properties();
@@ -260,7 +274,8 @@ void PaintedWidget::paintEvent(QPaintEvent* event) {
     if (kind == Kind::Label) {
         caption_.Update(p, width());
         painter.setPen(ToQColor(p.foreColor));
-        caption_.Paint(painter, event->rect());
+        painter.translate(0, -events.hiddenAbove);
+        caption_.Paint(painter, event->rect().translated(0, events.hiddenAbove));
     }
 }
 

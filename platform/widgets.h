@@ -43,6 +43,10 @@ public:
     void Key(QKeyEvent* event);
     void Wheel(QWheelEvent* event);
     Control& TheControl() const { return control_; }
+    // How many pixels of the control lie above its widget (ShownPart): added
+    // to the positions of the mouse, which the control's handlers take from
+    // the control's own top.
+    int hiddenAbove = 0;
 
 private:
     void RaiseMouse(MouseHandler Handlers::*which, int button, QMouseEvent* event);
@@ -100,6 +104,11 @@ public:
     PaintedWidget(Control& control, QWidget* parent);
     EventSource events;
     CaptionLayout& Caption() { return caption_; }
+    // Places the widget at the control's rectangle in its container's
+    // pixels. A control taller than a widget may be (a label of a help text of
+    // a million lines) gets a widget of only the part that lies within its
+    // container, the only part that can show, and paints itself shifted.
+    void ShownPart(const QRect& control);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -86,6 +86,7 @@ private slots:
     void information_text_of_one_long_line_shows_in_bounded_lines_data();
     void information_text_of_one_long_line_shows_in_bounded_lines();
     void one_megabyte_help_text_loads_shows_and_scrolls();
+    void help_text_taller_than_any_widget_shows_its_end();
     void lengths_far_beyond_any_screen_convert_to_pixels_data();
     void lengths_far_beyond_any_screen_convert_to_pixels();
 };
@@ -213,7 +214,7 @@ void BigInputsTest::one_megabyte_help_text_loads_shows_and_scrolls() {
     bar.SetValue(bar.Max());
     const QImage end = PictureOf(frame);
     qInfo("scrolling the help to its end: %.0f ms", MillisecondsSince(start));
-    QCOMPARE(label.Top(), -bar.Max() * unit);
+    QCOMPARE(label.Top() + label.Height(), frame.Height());
     QVERIFY(end != top);
     bar.SetValue(0);
     QCOMPARE(label.Top(), 0.0f);
@@ -221,6 +222,33 @@ void BigInputsTest::one_megabyte_help_text_loads_shows_and_scrolls() {
     const int before = turns.count;
     QTRY_VERIFY(turns.count >= before + 2);
     QVERIFY(!run.Ended());
+}
+
+// A help text taller than any widget may be: its end still shows at the end
+// of the scroll bar.
+void BigInputsTest::help_text_taller_than_any_widget_shows_its_end() {
+    const std::string help = std::string(1400000, '\n') + "The end of the help.";
+    Medium medium("Information.", help);
+    TestRun run(medium.root, medium.root);
+    QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
+    forms::Form& f = run.m.MainForm;
+    forms::Control& frame = f("HelpImage", 5);
+    forms::Control& bar = f("HelpScroll");
+    QVERIFY(f("HelpLabel").Height() / forms::TwipsPerPixel > 16777215);
+    pellomire::MainButtons_Click(run.m, pellomire::HelpButton);
+    // Light pixels left of the scroll bar: the drawn letters, light on the
+    // dark frame.
+    const auto letterPixels = [](const QImage& picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() * 4 / 5; ++x)
+                if (picture.pixelColor(x, y).lightness() > 150) ++count;
+        return count;
+    };
+    QCOMPARE(letterPixels(PictureOf(frame)), 0);
+    bar.SetValue(bar.Max());
+    const int letters = letterPixels(PictureOf(frame));
+    QVERIFY2(letters > 20, qPrintable(QString("the end of the help text does not show: %1 pixels").arg(letters)));
 }
 
 void BigInputsTest::lengths_far_beyond_any_screen_convert_to_pixels_data() {
