@@ -154,6 +154,7 @@ end_menu() {
     e2e_key "$id" Escape
     if e2e_wait_exit "$pid" "$exit_wait"; then
         e2e_assert_eq 0 "$E2E_STATUS" "$1: Esc ends the menu with status 0"
+        ((E2E_STATUS == 0)) || sed 's/^/    /' "$E2E_TMP/$1.err"
     else
         e2e_fail "$1: Esc ends the menu"
         e2e_stop "$pid"
