@@ -66,14 +66,14 @@ void UseLauncherPlugins() {
     if (!folder.isEmpty()) QCoreApplication::setLibraryPaths({QString::fromLocal8Bit(folder)});
 }
 
-// The variables that would lead the bundled Qt to the desktop's plugins: the
-// launcher hands each one that was set to the menu as PELLOMIRE_KEEP_NAME
-// instead. They are taken out of the environment while Qt starts and given back
+// The variables that would lead the bundled Qt to the desktop's plugins, or
+// the bundled loader to a library of the desktop's: the launcher hands each
+// one that was set to the menu as PELLOMIRE_KEEP_NAME instead. They are taken out of the environment while Qt starts and given back
 // once it has, so the programs the menu starts get them as the launcher did.
 class KeptVariables {
 public:
     KeptVariables() {
-        for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"}) {
+        for (const char* name : {"QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH", "LD_PRELOAD"}) {
             const QByteArray kept = QByteArray("PELLOMIRE_KEEP_") + name;
             if (!qEnvironmentVariableIsSet(kept.constData())) continue;
             kept_.push_back({name, qgetenv(kept.constData())});

@@ -73,12 +73,13 @@ cd "$here" || fail "cannot enter the folder $here"
 # mount_info [FOLDER]: the file system type of the mount that holds FOLDER
 # (the current folder by default), a blank, and its options as
 # /proc/self/mountinfo gives them (the mount's own, then the file system's),
-# separated by commas; a blank alone where that file is missing.
+# separated by commas; a blank alone where that file is missing. With
+# mount_want=point, the mount point instead.
 mount_info() {
     [ -r /proc/self/mountinfo ] || { echo ' '; return 0; }
     physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || { echo ' '; return 0; }
     physical=${physical%?.}
-    folder=$physical LC_ALL=C awk '
+    folder=$physical want=${mount_want:-} LC_ALL=C awk '
         function unescape(s,   out, i) {
             out = ""
             for (i = 1; i <= length(s); i++) {
@@ -97,11 +98,12 @@ mount_info() {
             if (point != "/" && dir != point && substr(dir, 1, length(point) + 1) != point "/") next
             if (length(point) < best) next
             best = length(point)
+            mount_point = point
             options = $6
             type = ""
             for (i = 7; i <= NF; i++) if ($i == "-") { type = $(i + 1); options = options "," $(i + 3); break }
         }
-        END { print type " " options }' /proc/self/mountinfo
+        END { if (ENVIRON["want"] == "point") print mount_point; else print type " " options }' /proc/self/mountinfo
 }
 
 # A medium mounted noexec runs no program from its files, not even through the
@@ -419,7 +421,8 @@ new_folder() {
         places_left=${places_left# }
         tried="$tried $where"
         memory=$(umask 077 && mktemp -d "$where/pellomire.XXXXXXXX" 2>/dev/null) || { memory=; continue; }
-        if { echo "$folder_marker" && echo "$$"; } >"$memory/pids" 2>/dev/null; then
+        # One write, so that no other launcher ever sees the marker alone.
+        if printf '%s\n%s\n' "$folder_marker" "$$" >"$memory/pids" 2>/dev/null; then
             return 0
         fi
         rm -rf "$memory"
@@ -493,12 +496,13 @@ system_serves() {
     find_loader && desktop_qt_serves "$program" && { [ -z "$memory" ] || argv0_works; }
 }
 
-# closed_way: whether a folder from the medium's root up to / lets no other
-# user through: one of root's or the user's own that gives others no search
-# permission, nor its group, unless that is root's group or the user's own
-# private one (as /media/USER, where desktops mount media, or a home folder).
+# closed_way [FOLDER]: whether a folder from FOLDER (the medium's root by
+# default) up to / lets no other user through: one of root's or the user's own
+# that gives others no search permission, nor its group, unless that is root's
+# group or the user's own private one (as /media/USER, where desktops mount
+# media, or a home folder).
 closed_way() {
-    dir=$(pwd -P) || return 1
+    dir=${1:-$(pwd -P)} || return 1
     uid=$(id -u)
     private_group=
     [ "$(id -gn 2>/dev/null)" != "$(id -un 2>/dev/null)" ] || private_group=$(id -g)
@@ -515,6 +519,17 @@ closed_way() {
         dir=${dir%/*}
         [ -n "$dir" ] || dir=/
     done
+}
+
+# closed_above_mount: closed_way from the folder that holds the medium's mount
+# point, for a mount whose own modes say nothing.
+closed_above_mount() {
+    mount_want=point
+    point=$(mount_info)
+    mount_want=
+    case $point in /?*) ;; *) return 1 ;; esac
+    above=${point%/*}
+    closed_way "${above:-/}"
 }
 
 # is_fuse: whether the medium is a FUSE mount, which only the user who mounted
@@ -535,6 +550,12 @@ open_to_others() {
     esac
     if is_fuse; then
         case $options in *,allow_other,*) ;; *) return 0 ;; esac
+        # Without default_permissions the kernel checks no mode bits there:
+        # every user who reaches it may write what the mounting user may.
+        case $options in
+            *,default_permissions,*) ;;
+            *) closed_above_mount || printf '%s\n' "./$bundle"; return 0 ;;
+        esac
     fi
     closed_way && return 0
     find -L "./$bundle" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
@@ -557,8 +578,9 @@ refusal() {
 
 # keep_from_qt NAME...: hands each variable NAME that is set to the menu as
 # PELLOMIRE_KEEP_NAME instead: it would lead the bundled Qt to the plugins of
-# another Qt, and the menu gives it back to the programs it starts. The names
-# are the launcher's own.
+# another Qt, or the bundled loader to a library of the computer's, built for
+# another C library; the menu gives it back to the programs it starts. The
+# names are the launcher's own.
 keep_from_qt() {
     for name in "$@"; do
         eval "[ -n \"\${$name+x}\" ]" || continue
@@ -607,9 +629,14 @@ if [ "$use" = bundled ] && [ -z "$open" ] && [ -z "$memory" ] && ! has_bundle; t
 fi
 
 if [ "$use" = system ]; then
-    if [ -n "$memory" ]; then
-        find_loader || fail "cannot start $PWD/pellomire on the desktop's Qt: no dynamic loader was found"
+    if [ -n "$memory" ] && find_loader && argv0_works; then
         run_from_memory "$loader" --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
+    fi
+    # A loader that cannot name the program's file runs it from the medium.
+    if [ -n "$memory" ]; then
+        [ -z "$noexec" ] || fail "cannot start the menu on the desktop's Qt from $PWD: the medium is mounted noexec, and this computer's dynamic loader cannot run a copy in memory (it lacks --argv0, glibc 2.33 or later)"
+        rm -rf "$memory"
+        memory=
     fi
     if [ -x ./pellomire ]; then
         exec ./pellomire "$@"
@@ -630,7 +657,7 @@ fi
 # of theirs into the menu, and into what it starts.
 [ -z "$open" ] || fail "$(refusal)"
 libs=/proc/self/cwd/$bundle_libs
-keep_from_qt QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
+keep_from_qt QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH LD_PRELOAD
 if [ -n "$memory" ]; then
     [ -n "$system_xz" ] || unpack_boot
     into_memory "$packed_qt"

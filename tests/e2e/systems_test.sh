@@ -231,9 +231,13 @@ release() {
         e2e_fail "$name: the root is made (see above; a Debian mirror in this machine's package sources: ${mirror:-none})"
         return 0
     fi
+    # A sanitized build judges leaks by the frames of their libraries, which
+    # it cannot name without a symbolizer, and a bare root has none: the
+    # runs on this machine's own system judge them.
     if run_menu "$name" "$E2E_TMP" "$qt" root "$disc/started.txt" \
         "$root_run" "$root" env -i DISPLAY="$DISPLAY" XAUTHORITY=/tmp/Xauthority HOME=/tmp/home \
-        PATH=/usr/local/bin:/usr/bin:/bin QT_PLUGIN_PATH=/opt/own-plugins sh /media/cd/autorun.sh; then
+        PATH=/usr/local/bin:/usr/bin:/bin QT_PLUGIN_PATH=/opt/own-plugins ASAN_OPTIONS=detect_leaks=0 \
+        sh /media/cd/autorun.sh; then
         end_menu "$name"
     fi
     e2e_stop "$pid"
