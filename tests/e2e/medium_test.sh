@@ -397,11 +397,16 @@ written=$E2E_TMP/started.txt
 # shellcheck disable=SC2016  # expanded by the started script
 printf '#!/bin/sh\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; grep "^Sig" /proc/$$/status; } >"%s.part" && mv "%s.part" "%s"\n' \
     "$written" "$written" "$written" >"$recording/SoundStudio/setup.sh"
+# A library the computer preloads, built for its own C library: the bundled
+# loader does not take it, the started programs do.
+preload=$E2E_TMP/preload/libpreload.so
+mkdir -p "${preload%/*}"
+echo 'int pellomire_preloaded;' | gcc -x c -shared -fPIC -o "$preload" -
 # start_recording NAME: starts the launcher of the recording medium on the
 # bundled Qt; sets pid, id, menu and private, or fails the check.
 start_recording() {
     e2e_start "$recording" "$E2E_TMP/$1.out" "$E2E_TMP/$1.err" env PELLOMIRE_QT=bundled \
-        QT_PLUGIN_PATH=/opt/own-plugins ./autorun.sh
+        QT_PLUGIN_PATH=/opt/own-plugins LD_PRELOAD="$preload" ./autorun.sh
     pid=$E2E_PID
     if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
         e2e_fail "$1: the window maps; standard error:"
@@ -439,6 +444,11 @@ if start_recording killed; then
                 "started: the program gets no variable of the launcher's"
             e2e_assert_eq "QT_PLUGIN_PATH=/opt/own-plugins" "$(grep '^QT_PLUGIN_PATH=' "$written" || true)" \
                 "started: the program gets QT_PLUGIN_PATH as the launcher was given it"
+            e2e_assert_eq "LD_PRELOAD=$preload" "$(grep '^LD_PRELOAD=' "$written" || true)" \
+                "started: the program gets LD_PRELOAD as the launcher was given it"
+            e2e_assert "started: the program has the preloaded library" grep -q -F "$preload" "$written"
+            e2e_assert_eq "" "$(grep -F "$preload" "/proc/$menu/maps" || true)" \
+                "started: the menu on the bundled loader has not loaded it"
             e2e_assert_eq "" "$(grep -F "$private" "$written" || true)" \
                 "started: the program has nothing of the private folder open or mapped"
             e2e_assert_eq "$(printf 'SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000')" \
