@@ -85,8 +85,10 @@ QString BoxText(const std::string& utf8) {
             start = end < 0 ? text.size() : lineEnd + 1;
             continue;
         }
-        qsizetype cut = text.lastIndexOf(QLatin1Char(' '), start + MaxBoxLineLength);
-        if (cut > start) {
+        // The last blank within the limit, looked for there alone.
+        qsizetype cut = QStringView(text).mid(start, MaxBoxLineLength + 1).lastIndexOf(QLatin1Char(' '));
+        if (cut > 0) {
+            cut += start;
             shown += QStringView(text).mid(start, cut - start);
             start = cut + 1;  // the blank becomes the line break
         } else {
@@ -248,9 +250,11 @@ void PaintedWidget::ShownPart(const QRect& control) {
         const int bottom = std::clamp(parentWidget()->height(), top, control.bottom() + 1);
         shown = QRect(control.left(), top, control.width(), bottom - top);
     }
-    events.hiddenAbove = shown.top() - control.top();
+    const int hidden = shown.top() - control.top();
+    // The same part of the widget shows another part of the control.
+    if (hidden != events.hiddenAbove && shown == geometry()) update();
+    events.hiddenAbove = hidden;
     setGeometry(shown);
-    update();
 }
 
 void PaintedWidget::paintEvent(QPaintEvent* event) {
