@@ -1,6 +1,5 @@
 #include "application.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -68,8 +67,9 @@ void UseLauncherPlugins() {
 
 // The variables that would lead the bundled Qt to the desktop's plugins, or
 // the bundled loader to a library of the desktop's: the launcher hands each
-// one that was set to the menu as PELLOMIRE_KEEP_NAME instead. They are taken out of the environment while Qt starts and given back
-// once it has, so the programs the menu starts get them as the launcher did.
+// one that was set to the menu as PELLOMIRE_KEEP_NAME instead. They are taken
+// out of the environment while Qt starts and given back once it has, so the
+// programs the menu starts get them as the launcher did.
 class KeptVariables {
 public:
     KeptVariables() {
@@ -97,7 +97,9 @@ void DefaultSignalDispositions() {
     for (int number = 1; number < NSIG; ++number) {
         struct sigaction current {};
         if (number == SIGKILL || number == SIGSTOP || sigaction(number, nullptr, &current) != 0) continue;
-        if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) std::signal(number, SIG_DFL);
+        if (current.sa_flags & SA_SIGINFO || current.sa_handler != SIG_IGN) continue;
+        current.sa_handler = SIG_DFL;
+        sigaction(number, &current, nullptr);
     }
     sigset_t none;
     sigemptyset(&none);

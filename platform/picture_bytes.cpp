@@ -6,26 +6,26 @@ namespace forms {
 
 namespace {
 
-std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
-unsigned Byte(const std::string& bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
+unsigned Byte(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
 } // namespace
 
-std::optional<std::string> PngWithoutTextChunks(const std::string& png) {
-    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
-    if (png.compare(0, signature.size(), signature) != 0) return std::nullopt;
-    std::string kept = signature;
+std::optional<std::string> PngWithoutTextChunks(std::string_view png) {
+    constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+    if (png.substr(0, signature.size()) != signature) return std::nullopt;
+    std::string kept(signature);
     std::size_t at = signature.size();
     // A chunk: its data's length, its type, the data and a CRC, until IEND.
     while (at + 12 <= png.size()) {
         const std::uint64_t length = BigEndian32(png, at);
         if (length > png.size() - at - 12) return std::nullopt;
-        const std::string type = png.substr(at + 4, 4);
+        const std::string_view type = png.substr(at + 4, 4);
         const std::size_t size = static_cast<std::size_t>(length) + 12;
         if (type != "tEXt" && type != "zTXt" && type != "iTXt" && type != "iCCP") kept.append(png, at, size);
         at += size;
@@ -34,7 +34,7 @@ std::optional<std::string> PngWithoutTextChunks(const std::string& png) {
     return std::nullopt;
 }
 
-std::optional<int> JpegScanCount(const std::string& jpeg) {
+std::optional<int> JpegScanCount(std::string_view jpeg) {
     if (jpeg.size() < 4 || Byte(jpeg, 0) != 0xFF || Byte(jpeg, 1) != 0xD8) return std::nullopt;
     int scans = 0;
     std::size_t at = 2;

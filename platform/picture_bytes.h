@@ -6,6 +6,7 @@
 // one a pass over the whole picture.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace forms {
 
@@ -15,11 +16,11 @@ constexpr int MaxJpegScans = 100;
 
 // The PNG without its tEXt, zTXt, iTXt and iCCP chunks, every other chunk as
 // it was; nullopt when the bytes are not a PNG whose chunks lie within them.
-std::optional<std::string> PngWithoutTextChunks(const std::string& png);
+std::optional<std::string> PngWithoutTextChunks(std::string_view png);
 
 // How many scans (start-of-scan markers) the JPEG holds, counted by its
 // segments and skipping the entropy-coded data; nullopt when the bytes are not
 // a JPEG whose segments lie within them.
-std::optional<int> JpegScanCount(const std::string& jpeg);
+std::optional<int> JpegScanCount(std::string_view jpeg);
 
 } // namespace forms

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include <QBuffer>
@@ -118,8 +119,9 @@ QPixmap ReadMediumPicture(MediumPicture& report) {
     if (!EndsWhole(bytes, reader.format())) return refuse("it ends before its picture does");
     // Only what the window shows reaches the decoder: a PNG without the
     // chunks that unpack to text or a colour profile, a JPEG of few scans.
+    const std::string_view whole(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (reader.format() == "png") {
-        const std::optional<std::string> kept = PngWithoutTextChunks(bytes.toStdString());
+        const std::optional<std::string> kept = PngWithoutTextChunks(whole);
         if (!kept) return refuse("its chunks do not fit in the file");
         buffer.close();
         bytes = QByteArray::fromStdString(*kept);
@@ -127,7 +129,7 @@ QPixmap ReadMediumPicture(MediumPicture& report) {
         buffer.open(QIODevice::ReadOnly);
         ReadFrom(reader, buffer);
     } else {
-        const std::optional<int> scans = JpegScanCount(bytes.toStdString());
+        const std::optional<int> scans = JpegScanCount(whole);
         if (!scans) return refuse("its segments do not fit in the file");
         if (*scans > MaxJpegScans)
             return refuse("it holds " + std::to_string(*scans) + " scans, more than the " +

@@ -201,28 +201,22 @@ bool IsLayoutControl(char32_t c) {
 std::string EscapeControls(const std::string& text) {
     std::string escaped;
     escaped.reserve(text.size());
-    const auto escape = [&escaped](unsigned value) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", value);
+    const auto escape = [&escaped](const char* format, unsigned value) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, format, value);
         escaped += hex;
     };
     for (std::size_t at = 0; at < text.size();) {
         const Sequence sequence = ReadSequence(text, at);
         if (sequence.kind != Sequence::Valid) {
-            escape(static_cast<unsigned char>(text[at]));
+            escape("\\x%02X", static_cast<unsigned char>(text[at]));
             ++at;
             continue;
         }
         const char32_t c = sequence.codePoint;
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            escape(static_cast<unsigned>(c));
-        } else if (IsLayoutControl(c)) {
-            char hex[12];
-            std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned>(c));
-            escaped += hex;
-        } else {
-            escaped.append(text, at, sequence.length);
-        }
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) escape("\\x%02X", static_cast<unsigned>(c));
+        else if (IsLayoutControl(c)) escape("\\u%04X", static_cast<unsigned>(c));
+        else escaped.append(text, at, sequence.length);
         at += sequence.length;
     }
     return escaped;
