@@ -70,16 +70,15 @@ esac
 cd "$here" || fail "cannot enter the folder $here"
 [ -f ./pellomire ] || fail "no program pellomire in $PWD"
 
-# mount_info [FOLDER]: the file system type of the mount that holds FOLDER
-# (the current folder by default), a blank, and its options as
-# /proc/self/mountinfo gives them (the mount's own, then the file system's),
-# separated by commas; a blank alone where that file is missing. With
-# mount_want=point, the mount point instead.
+# mount_info [FOLDER]: of the mount that holds FOLDER (the current folder by
+# default), its file system type, a blank, its options as /proc/self/mountinfo
+# gives them (the mount's own, then the file system's, separated by commas), a
+# blank and its mount point; two blanks alone where that file is missing.
 mount_info() {
-    [ -r /proc/self/mountinfo ] || { echo ' '; return 0; }
-    physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || { echo ' '; return 0; }
+    [ -r /proc/self/mountinfo ] || { echo '  '; return 0; }
+    physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || { echo '  '; return 0; }
     physical=${physical%?.}
-    folder=$physical want=${mount_want:-} LC_ALL=C awk '
+    folder=$physical LC_ALL=C awk '
         function unescape(s,   out, i) {
             out = ""
             for (i = 1; i <= length(s); i++) {
@@ -103,7 +102,7 @@ mount_info() {
             type = ""
             for (i = 7; i <= NF; i++) if ($i == "-") { type = $(i + 1); options = options "," $(i + 3); break }
         }
-        END { if (ENVIRON["want"] == "point") print mount_point; else print type " " options }' /proc/self/mountinfo
+        END { print type " " options " " mount_point }' /proc/self/mountinfo
 }
 
 # A medium mounted noexec runs no program from its files, not even through the
@@ -111,7 +110,9 @@ mount_info() {
 # sees it. The copies in memory (below) run there.
 info=$(mount_info)
 fstype=${info%% *}
-options=,${info#* },
+info=${info#* }
+options=,${info%% *},
+mount_point=${info#* }
 noexec=
 case $options in
     *,noexec,*) noexec=1 ;;
@@ -290,7 +291,8 @@ usable_place() {
         return 1
     fi
     place_info=$(mount_info "$1")
-    case ,${place_info#* }, in
+    place_info=${place_info#* }
+    case ,${place_info%% *}, in
         *,noexec,* | *,ro,*) return 1 ;;
     esac
     printf '%s\n' "$1"
@@ -363,7 +365,7 @@ unpack() {
 gunzip_stream() { gzip -dc; }
 
 # unxz_stream: decompresses standard input with the system's xz, else with
-# the bundle's (unpacked from the boot archive first).
+# the bundle's (unpacked from the boot archive first, by to_memory).
 unxz_stream() {
     if [ -n "$system_xz" ]; then
         xz -dc
@@ -447,12 +449,6 @@ into_memory() {
     unpacked="$unpacked $1"
 }
 
-# unpack_boot: unpacks the bundle's loader, C library and xz, once.
-unpack_boot() {
-    case " $unpacked " in *" $packed_boot "*) return 0 ;; esac
-    into_memory "$packed_boot"
-}
-
 # to_memory: makes the private folder and copies the program into it.
 to_memory() {
     each_place remove_stale_in || true
@@ -460,7 +456,8 @@ to_memory() {
     trap 'rm -rf "$memory"' EXIT
     trap 'on_signal' HUP INT TERM
     new_folder || fail "cannot make a private folder in any of the folders tried ($tried )"
-    [ -n "$system_xz" ] || unpack_boot
+    # Without the system's xz, the bundle's unpacks the rest.
+    [ -n "$system_xz" ] || into_memory "$packed_boot"
     into_memory program
 }
 
@@ -487,8 +484,16 @@ run_from_memory() {
 }
 
 # argv0_works: whether the system's loader can tell the program its name on
-# the medium (glibc 2.33 and later), which the menu takes for its own folder.
-argv0_works() { "$loader" --help 2>/dev/null | grep -q -e '--argv0'; }
+# the medium (glibc 2.33 and later), which the menu takes for its own folder;
+# asked of the loader once.
+argv0_answer=
+argv0_works() {
+    if [ -z "$argv0_answer" ]; then
+        argv0_answer=no
+        if "$loader" --help 2>/dev/null | grep -q -e '--argv0'; then argv0_answer=yes; fi
+    fi
+    [ "$argv0_answer" = yes ]
+}
 
 # system_serves: whether the menu can run on the desktop's own libraries and
 # Qt, through the system's loader.
@@ -524,11 +529,8 @@ closed_way() {
 # closed_above_mount: closed_way from the folder that holds the medium's mount
 # point, for a mount whose own modes say nothing.
 closed_above_mount() {
-    mount_want=point
-    point=$(mount_info)
-    mount_want=
-    case $point in /?*) ;; *) return 1 ;; esac
-    above=${point%/*}
+    case $mount_point in /?*) ;; *) return 1 ;; esac
+    above=${mount_point%/*}
     closed_way "${above:-/}"
 }
 
@@ -576,12 +578,12 @@ refusal() {
     esac
 }
 
-# keep_from_qt NAME...: hands each variable NAME that is set to the menu as
+# keep_aside NAME...: hands each variable NAME that is set to the menu as
 # PELLOMIRE_KEEP_NAME instead: it would lead the bundled Qt to the plugins of
 # another Qt, or the bundled loader to a library of the computer's, built for
 # another C library; the menu gives it back to the programs it starts. The
 # names are the launcher's own.
-keep_from_qt() {
+keep_aside() {
     for name in "$@"; do
         eval "[ -n \"\${$name+x}\" ]" || continue
         eval "PELLOMIRE_KEEP_$name=\$$name; export PELLOMIRE_KEEP_$name; unset $name"
@@ -651,15 +653,14 @@ fi
 # are named through the menu's current folder, which is the root: the loader
 # splits its path at ":" and ";" and expands "$", and a root's own name may
 # have these or be longer than a path may be, where the loader would take a
-# library of the computer's instead. The bundled Qt
-# finds its plugins below the root by itself, or in the copy in memory, which
-# the menu is told of. Another user who may write to the bundle could put code
-# of theirs into the menu, and into what it starts.
+# library of the computer's instead. The bundled Qt finds its plugins below
+# the root by itself, or in the copy in memory, which the menu is told of.
+# Another user who may write to the bundle could put code of theirs into the
+# menu, and into what it starts.
 [ -z "$open" ] || fail "$(refusal)"
 libs=/proc/self/cwd/$bundle_libs
-keep_from_qt QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH LD_PRELOAD
+keep_aside QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH LD_PRELOAD
 if [ -n "$memory" ]; then
-    [ -n "$system_xz" ] || unpack_boot
     into_memory "$packed_qt"
     case $(platform_plugins) in
         *wayland*) [ ! -f "$packed_wayland" ] || into_memory "$packed_wayland" ;;

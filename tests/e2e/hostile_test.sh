@@ -212,11 +212,8 @@ launcher() {
 
     # A bundle that others may write to, where they can reach it: the test's
     # own folder lets nobody else in, so the medium lies in one that does.
-    local open_folder
-    open_folder=$(mktemp -d /tmp/pellomire-open.XXXXXX)
-    e2e_on_exit rm -rf "$open_folder"
-    chmod 755 "$open_folder"
-    disc=$open_folder/bundled
+    e2e_open_folder
+    disc=$E2E_OPEN_FOLDER/bundled
     bundled_medium "$disc"
     chmod o+w "$disc/.pellomire/lib/libQt6Core.so.6"
     refused "a bundled library that others may write to" "$disc" \

@@ -75,6 +75,63 @@ e2e_write_crlf() {
     printf '%s\r\n' "$@" >"$file"
 }
 
+# --- the self-contained medium ---------------------------------------------
+
+# e2e_mapped_paths: the files named in the maps of a process on standard
+# input, one a line, each once; a path is the rest of a line from its first
+# "/" on (it may have blanks).
+e2e_mapped_paths() { sed -n 's|^[^/]*\(/.*\)$|\1|p' | sort -u; }
+
+# e2e_private_folder FILES: the private folder in memory that the menu's
+# program was unpacked into, from the menu's mapped files; nothing when there
+# is none.
+e2e_private_folder() { sed -n 's|^\(/.*/pellomire\.[A-Za-z0-9]\{8\}\)/pellomire$|\1|p' <<<"$1" | head -n 1; }
+
+# e2e_libraries_outside FILES FOLDER...: the shared libraries among the mapped
+# FILES that lie in none of the folders.
+e2e_libraries_outside() {
+    local files=$1 folder
+    local -a others=()
+    shift
+    for folder in "$@"; do others+=(-e "$folder/"); done
+    grep -E '\.so(\.[0-9]+)*$' <<<"$files" | grep -v -F "${others[@]}" || true
+}
+
+# e2e_recorder OUT: a script for a title of the medium that writes to OUT (a
+# path, or an expression of sh) what the program it is got: its variables,
+# open files, mappings and signal masks.
+e2e_recorder() {
+    # shellcheck disable=SC2016  # expanded by the recording script
+    printf '#!/bin/sh\nout=%s\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; grep "^Sig" /proc/$$/status; } >"$out.part" && mv "$out.part" "$out"\n' "$1"
+}
+
+# e2e_open_folder: sets E2E_OPEN_FOLDER to a new folder that every user may
+# enter (the test's own lets nobody else in), removed at the end.
+e2e_open_folder() {
+    E2E_OPEN_FOLDER=$(mktemp -d /tmp/pellomire-open.XXXXXX)
+    e2e_on_exit rm -rf "$E2E_OPEN_FOLDER"
+    chmod 755 "$E2E_OPEN_FOLDER"
+}
+
+# e2e_menu_shows NAME PID ERR PICTURE: the menu that process PID starts maps
+# its window (id is set to it) and shows its pictures, saved as PICTURE; each
+# a check of NAME. Fails, showing the standard error in ERR, when no window
+# maps.
+e2e_menu_shows() {
+    local name=$1 pid=$2 err=$3 picture=$4 spread
+    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
+        e2e_fail "$name: the window maps; standard error:"
+        sed 's/^/    /' "$err"
+        return 1
+    fi
+    e2e_pass "$name: the window maps"
+    if spread=$(e2e_wait_picture "$id" "$picture" 0.01 10); then
+        e2e_pass "$name: the window shows its pictures (spread $spread)"
+    else
+        e2e_fail "$name: the window shows its pictures (spread $spread, $picture)"
+    fi
+}
+
 # --- the window's design ----------------------------------------------------
 
 # e2e_centred_window: prints "X Y W H", the menu's window as the design sizes

@@ -185,8 +185,7 @@ e2e_start_xvfb 1024x768x24
 home_before=$(find "$HOME" -printf '%p %s %T@\n' 2>/dev/null | sort)
 
 # mapped_files PID: the files the process has mapped, one a line.
-# A path is the rest of a line from its first "/" on (it may have blanks).
-mapped_files() { sed -n 's|^[^/]*\(/.*\)$|\1|p' "/proc/$1/maps" | sort -u; }
+mapped_files() { e2e_mapped_paths <"/proc/$1/maps"; }
 
 # menu_of PID: the menu's process for the launcher PID: the launcher's own
 # when it became the menu, else its child, which runs the menu from memory.
@@ -208,9 +207,6 @@ menu_of() {
     done
 }
 
-# private_folder FILES: the private folder in memory that the menu's program
-# was unpacked into, from the menu's mapped files; nothing when there is none.
-private_folder() { sed -n 's|^\(/.*/pellomire\.[A-Za-z0-9]\{8\}\)/pellomire$|\1|p' <<<"$1" | head -n 1; }
 
 # check_loaded NAME REAL PRIVATE QT FILES PLATFORM...: the menu runs its
 # program from the private folder and loads its Qt from QT (system: nothing
@@ -235,7 +231,7 @@ check_loaded() {
         imageformats/libqjpeg.so "$@"; do
         e2e_assert "$name: the bundled $file is loaded from the private folder" grep -q -x -F "$private/$file" <<<"$files"
     done
-    e2e_assert_eq "" "$(grep -E '\.so(\.[0-9]+)*$' <<<"$files" | grep -v -F -e "$real/" -e "$private/" || true)" \
+    e2e_assert_eq "" "$(e2e_libraries_outside "$files" "$real" "$private")" \
         "$name: no library of the computer's is loaded"
     e2e_assert "$name: the bundled ICU data is loaded" grep -q -x -e "$private/lib/libicudata.so.72" \
         -e "$real/$PELLOMIRE_BUNDLE_DIR/lib/libicudata.so.72" <<<"$files"
@@ -252,7 +248,7 @@ check_loaded() {
 # its plugins from the bundle and nothing from the system's Qt), and end on
 # Esc.
 check_run() {
-    local name=$1 root=$2 from=$3 qt=$4 err=$E2E_TMP/$1.err pid id spread files cwd exe real menu private
+    local name=$1 root=$2 from=$3 qt=$4 err=$E2E_TMP/$1.err pid id files cwd exe real menu private
     shift 4
     local -a start
     # Maps and links name files by their real paths.
@@ -266,24 +262,16 @@ check_run() {
     last_private=
     e2e_start "$from" "$E2E_TMP/$name.out" "$err" "$@" "${start[@]}"
     pid=$E2E_PID
-    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
-        e2e_fail "$name: the window maps; standard error:"
-        sed 's/^/    /' "$err"
+    if ! e2e_menu_shows "$name" "$pid" "$err" "$shots/medium-$name.png"; then
         e2e_stop "$pid"
         return 0
-    fi
-    e2e_pass "$name: the window maps"
-    if spread=$(e2e_wait_picture "$id" "$shots/medium-$name.png" 0.01 10); then
-        e2e_pass "$name: the window shows its pictures (spread $spread)"
-    else
-        e2e_fail "$name: the window shows its pictures (spread $spread, $shots/medium-$name.png)"
     fi
 
     menu=$(menu_of "$pid")
     files=$(mapped_files "$menu")
     cwd=$(readlink "/proc/$menu/cwd")
     exe=$(readlink "/proc/$menu/exe")
-    private=$(private_folder "$files")
+    private=$(e2e_private_folder "$files")
     last_private=$private
     e2e_assert_eq "$real" "$cwd" "$name: the menu runs in the medium's root"
     check_loaded "$name" "$real" "$private" "$qt" "$files" platforms/libqxcb.so
@@ -394,9 +382,7 @@ fi
 recording=$E2E_TMP/recording
 cp -a "$disc" "$recording"
 written=$E2E_TMP/started.txt
-# shellcheck disable=SC2016  # expanded by the started script
-printf '#!/bin/sh\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; grep "^Sig" /proc/$$/status; } >"%s.part" && mv "%s.part" "%s"\n' \
-    "$written" "$written" "$written" >"$recording/SoundStudio/setup.sh"
+e2e_recorder "$(printf '%q' "$written")" >"$recording/SoundStudio/setup.sh"
 # A library the computer preloads, built for its own C library: the bundled
 # loader does not take it, the started programs do.
 preload=$E2E_TMP/preload/libpreload.so
@@ -414,7 +400,7 @@ start_recording() {
         return 1
     fi
     menu=$(menu_of "$pid")
-    private=$(private_folder "$(mapped_files "$menu")")
+    private=$(e2e_private_folder "$(mapped_files "$menu")")
     [[ -n $private ]] || { e2e_fail "$1: the menu runs from a private folder"; return 1; }
 }
 # shellcheck disable=SC2317  # called through e2e_wait_for
@@ -516,10 +502,8 @@ done
 check_refusal no-gzip "$disc" "this computer lacks the programs gzip and tar" env PATH="$no_gzip" PELLOMIRE_QT=bundled
 # A packed bundle that others may write to is not unpacked where they can
 # reach it.
-open_folder=$(mktemp -d /tmp/pellomire-open.XXXXXX)
-e2e_on_exit rm -rf "$open_folder"
-chmod 755 "$open_folder"
-writable=$open_folder/writable
+e2e_open_folder
+writable=$E2E_OPEN_FOLDER/writable
 cp -a "$disc" "$writable"
 chmod o+w "$writable/$PELLOMIRE_BUNDLE_DIR/qt.tar.xz"
 check_refusal writable "$writable" "other users of this computer may write to ./$PELLOMIRE_BUNDLE_DIR/qt.tar.xz; remove their write permission (chmod go-w)" env PELLOMIRE_QT=bundled
@@ -597,7 +581,7 @@ check_wayland() {
         return 0
     fi
     files=$(mapped_files "$(menu_of "$pid")")
-    check_loaded "$name" "$disc" "$(private_folder "$files")" "$qt" "$files" lib/libQt6WaylandClient.so.6 \
+    check_loaded "$name" "$disc" "$(e2e_private_folder "$files")" "$qt" "$files" lib/libQt6WaylandClient.so.6 \
         platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so
     if [[ $qt == system ]]; then
         e2e_assert "$name: the system's Wayland platform is loaded" grep -q "^$system_libs/qt6/plugins/platforms/libqwayland" <<<"$files"

@@ -43,9 +43,8 @@ if ! "$PELLOMIRE_SOURCE/scripts/make-medium" --binary "$PELLOMIRE_BINARY" "$PELL
     sed 's/^/    /' "$E2E_TMP/make.out"
     e2e_finish
 fi
-# shellcheck disable=SC2016  # expanded by the started script
-printf '#!/bin/sh\nout=${0%%/*}/../started.txt\n{ env; for fd in /proc/$$/fd/*; do readlink "$fd"; done; cat /proc/$$/maps; } >"$out.part" && mv "$out.part" "$out"\n' \
-    >"$disc/SoundStudio/setup.sh"
+# shellcheck disable=SC2016  # expanded by the recording script
+e2e_recorder '${0%/*}/../started.txt' >"$disc/SoundStudio/setup.sh"
 mkdir -p "$disc/docs"
 printf '%%PDF-1.4\n%%%%EOF\n' >"$disc/docs/manual.pdf"
 sed -i 's/^Start=PHOTOLAB\\SETUP.SH;/Start=docs\\manual.pdf;/' "$disc/autorun.inf"
@@ -94,21 +93,20 @@ menu_below() {
 check_menu() {
     local name=$1 menu=$2 qt=$3 where=$4 files private file
     if [[ $where == root ]]; then
-        files=$(nsenter -t "$menu" -m -r cat "/proc/$menu/maps")
+        files=$(nsenter -t "$menu" -m -r cat "/proc/$menu/maps" | e2e_mapped_paths)
     else
-        files=$(cat "/proc/$menu/maps")
+        files=$(e2e_mapped_paths <"/proc/$menu/maps")
     fi
-    files=$(sed -n 's|^[^/]*\(/.*\)$|\1|p' <<<"$files" | sort -u)
     if [[ $qt == system ]]; then
         e2e_assert "$name: the computer's QtCore is loaded" grep -q -E '^/usr/lib/x86_64-linux-gnu/libQt6Core\.so' <<<"$files"
         e2e_assert_eq "" "$(grep -e "/$PELLOMIRE_BUNDLE_DIR/" <<<"$files" || true)" "$name: nothing of the bundle is loaded"
         return 0
     fi
-    private=$(sed -n 's|^\(/.*/pellomire\.[A-Za-z0-9]\{8\}\)/pellomire$|\1|p' <<<"$files" | head -n 1)
+    private=$(e2e_private_folder "$files")
     for file in lib/ld-linux-x86-64.so.2 lib/libc.so.6 lib/libstdc++.so.6 lib/libQt6Core.so.6 lib/libX11.so.6; do
         e2e_assert "$name: the bundled $file is loaded from the private folder" grep -q -x -F "$private/$file" <<<"$files"
     done
-    e2e_assert_eq "" "$(grep -E '\.so(\.[0-9]+)*$' <<<"$files" | grep -v -F -e "$private/" -e "/$PELLOMIRE_BUNDLE_DIR/lib/" || true)" \
+    e2e_assert_eq "" "$(e2e_libraries_outside "$files" "$private" "/$PELLOMIRE_BUNDLE_DIR/lib")" \
         "$name: no library of the computer's is loaded"
 }
 
@@ -118,22 +116,12 @@ check_menu() {
 # title and checks what its program got, which it writes to STARTED. Leaves
 # the menu running; sets pid and id.
 run_menu() {
-    local name=$1 from=$2 qt=$3 where=$4 started=$5 spread menu
+    local name=$1 from=$2 qt=$3 where=$4 started=$5 menu
     shift 5
     rm -f "$started"
     e2e_start "$from" "$E2E_TMP/$name.out" "$E2E_TMP/$name.err" "$@"
     pid=$E2E_PID
-    if ! id=$(e2e_wait_window '^Pellomire$' "$map_wait" "$pid"); then
-        e2e_fail "$name: the window maps; standard error:"
-        sed 's/^/    /' "$E2E_TMP/$name.err"
-        return 1
-    fi
-    e2e_pass "$name: the window maps"
-    if spread=$(e2e_wait_picture "$id" "$shots/systems-$name.png" 0.01 10); then
-        e2e_pass "$name: the window shows its pictures (spread $spread)"
-    else
-        e2e_fail "$name: the window shows its pictures (spread $spread, $shots/systems-$name.png)"
-    fi
+    e2e_menu_shows "$name" "$pid" "$E2E_TMP/$name.err" "$shots/systems-$name.png" || return 1
     if menu=$(menu_below "$pid"); then
         check_menu "$name" "$menu" "$qt" "$where"
     else
