@@ -5,8 +5,8 @@
 // services; the author's checker, the fuzz target and the tests with quiet ones.
 #include <string>
 
-#include "platform/runtime.h"
-#include "platform/services.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/services.h"
 #include "state/main_module.h"
 
 namespace pellomire {

@@ -2,8 +2,8 @@
 
 #include "app/command_line.h"
 #include "app/menu_run.h"
-#include "platform/application.h"
-#include "platform/toolkit_notices.h"
+#include "platform/forms/application.h"
+#include "platform/forms/toolkit_notices.h"
 
 namespace pellomire {
 
@@ -30,8 +30,8 @@ int RunPellomire(int argc, char** argv) {
     if (const std::optional<int> answer = AnswerCommandLine(argc, argv)) return *answer;
     forms::DropRuntimeFolderNotice();
     forms::Application application(argc, argv, "Pellomire", ProgramName);
-    forms::SystemProcessStarter processes;
-    forms::LogindPowerService power;
+    os::SystemProcessStarter processes;
+    os::LogindPowerService power;
     forms::DesktopWindowManager windows;
     MenuRun run(application.Services(), SystemServices{processes, power, windows}, {},
                 application.ProgramDirectory());

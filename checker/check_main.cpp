@@ -9,8 +9,8 @@
 
 #include "app/command_line.h"
 #include "checker/medium_check.h"
-#include "platform/application.h"
-#include "platform/toolkit_notices.h"
+#include "platform/forms/application.h"
+#include "platform/forms/toolkit_notices.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 #include "config/medium_limits.h"
 #include "config/setup_reader.h"
 #include "config/text_loaders.h"
-#include "platform/file_slot.h"
-#include "platform/paths.h"
-#include "platform/process_starter.h"
-#include "platform/quiet_services.h"
-#include "platform/runtime_error.h"
-#include "platform/text_encoding.h"
-#include "platform/window_picture.h"
+#include "platform/system/file_slot.h"
+#include "platform/system/paths.h"
+#include "platform/system/process_starter.h"
+#include "platform/forms/quiet_services.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/text_encoding.h"
+#include "platform/forms/window_picture.h"
 
 namespace pellomire {
 
 namespace {
 
 using Severity = Finding::Severity;
-using forms::ErrorKind;
-using forms::Quoted;
+using os::ErrorKind;
+using os::Quoted;
 
 // One run of the menu from the medium's root, with its program file there:
 // nothing is shown, started or requested; the error that ends it is kept.
@@ -37,11 +37,11 @@ struct CheckRun : forms::QuietServices, MenuRun {
 
     // Loads the main window as the program does at start and shows it. Returns
     // the error that ended the run, when it ended.
-    std::optional<forms::RuntimeError> Start() {
+    std::optional<os::RuntimeError> Start() {
         Load();
         if (!Ended()) exposed = forms::ShowUntilExposed(m.MainForm);
         if (!Ended()) return std::nullopt;
-        if (errors.failures.empty()) return forms::RuntimeError("the menu ended while it started");
+        if (errors.failures.empty()) return os::RuntimeError("the menu ended while it started");
         return errors.failures.front();
     }
 
@@ -54,14 +54,14 @@ struct TextFile {
     std::string path;
     std::int64_t length = 0;
     std::string content;  // as the file slot holds it
-    forms::Encoding encoding = forms::Encoding::Utf8;
+    os::Encoding encoding = os::Encoding::Utf8;
 
     // Calls `each` with the number (1-based) and the bytes of each line in turn,
     // until it returns false.
     void ForEachLine(const std::function<bool(int, const std::string&)>& each) const {
         std::size_t position = 0;
         for (int number = 1; position < content.size(); ++number)
-            if (!each(number, forms::NextLine(content, position))) return;
+            if (!each(number, os::NextLine(content, position))) return;
     }
     // The bytes of line `number`; nullopt when the file has fewer lines.
     std::optional<std::string> Line(int number) const {
@@ -72,15 +72,15 @@ struct TextFile {
         });
         return found;
     }
-    std::string Decoded(const std::string& line) const { return forms::DecodeToUtf8(line, encoding); }
+    std::string Decoded(const std::string& line) const { return os::DecodeToUtf8(line, encoding); }
 };
 
-std::optional<TextFile> ReadText(const std::string& path, const forms::FileLimits& limits) {
-    if (!forms::IsRegularFile(path)) return std::nullopt;
-    forms::FileSlot slot;
+std::optional<TextFile> ReadText(const std::string& path, const os::FileLimits& limits) {
+    if (!os::IsRegularFile(path)) return std::nullopt;
+    os::FileSlot slot;
     try {
         slot.Open(path, limits);
-    } catch (const forms::RuntimeError&) {
+    } catch (const os::RuntimeError&) {
         return std::nullopt;
     }
     TextFile text{path, slot.Length(), slot.Input(slot.Length()), slot.FileEncoding()};
@@ -185,7 +185,7 @@ const Advice StartAdvice[] = {
 
 // The start-up failure that stops the menu, at the file and line the error
 // names; at the medium's folder when it names no file.
-Finding StartUpFailure(const forms::RuntimeError& error, const std::string& root, const std::string& setup,
+Finding StartUpFailure(const os::RuntimeError& error, const std::string& root, const std::string& setup,
                        const std::string& help) {
     Finding failure{Severity::Error, root, 0, error.what(), AdviceFor(error.Kind(), StartUpAdvice)};
     if (!error.File().empty()) {
@@ -222,10 +222,10 @@ void ExplainMissingHeader(Finding& failure, const TextFile& setup) {
 
 // The first character of the text that is not printable, with its line.
 void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
-    const bool windows1252 = text.encoding == forms::Encoding::Windows1252;
+    const bool windows1252 = text.encoding == os::Encoding::Windows1252;
     text.ForEachLine([&](int number, const std::string& line) {
         const std::string decoded = text.Decoded(line);
-        if (forms::IsPrintableText(decoded)) return true;
+        if (os::IsPrintableText(decoded)) return true;
         // The decoded text is valid UTF-8: a character starts at every byte that
         // is not a continuation byte. A Windows-1252 byte is one character.
         int column = 0;
@@ -234,7 +234,7 @@ void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
             std::size_t end = start + 1;
             while (end < decoded.size() && (static_cast<unsigned char>(decoded[end]) & 0xC0) == 0x80) ++end;
             ++column;
-            if (!forms::IsPrintableText(decoded.substr(start, end - start))) break;
+            if (!os::IsPrintableText(decoded.substr(start, end - start))) break;
             start = end;
         }
         const std::string bytes =
@@ -259,7 +259,7 @@ void CheckLetterCase(const std::string& name, const std::string& path, const std
     if (path == found) return;
     findings.push_back({Severity::Warning, file, line,
                         Quoted(name) + " is found only by ignoring letter case, as " +
-                            forms::Bounded(OnMedium(found, root)),
+                            os::Bounded(OnMedium(found, root)),
                         "Write the name as the medium spells it"});
 }
 
@@ -270,47 +270,47 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
         const std::string& command = m.ProgramCommands[i];
         const int line = section.header ? section.Command(i, m.LiftMode) : 0;
         const std::string program = "program " + Quoted(m.ProgramTitles[i]);
-        forms::StartPlan plan;
+        os::StartPlan plan;
         try {
             // The menu starts in the medium's root, and so does what it starts.
-            plan = forms::PlanStart(command, prefix.size(), root);
-        } catch (const forms::RuntimeError& error) {
+            plan = os::PlanStart(command, prefix.size(), root);
+        } catch (const os::RuntimeError& error) {
             findings.push_back({Severity::Error, setup, line, program + " will not start: " + error.what(),
                                 AdviceFor(error.Kind(), StartAdvice)});
             continue;
         }
 
-        const std::vector<std::string> words = forms::SplitCommandLine(command.substr(prefix.size()));
+        const std::vector<std::string> words = os::SplitCommandLine(command.substr(prefix.size()));
         if (!words.empty())
-            CheckLetterCase(words[0], prefix + forms::WithSlashes(words[0]), plan.commandFile, root, setup, line,
+            CheckLetterCase(words[0], prefix + os::WithSlashes(words[0]), plan.commandFile, root, setup, line,
                             findings);
 
         std::error_code ignored;
         const std::string real = std::filesystem::weakly_canonical(plan.commandFile, ignored).string();
         if (real.rfind(prefix, 0) != 0) {
             findings.push_back({Severity::Warning, setup, line,
-                                program + " starts " + forms::Bounded(real) + ", which is not on the medium",
+                                program + " starts " + os::Bounded(real) + ", which is not on the medium",
                                 "Put the program on the medium: other systems may not have it there"});
         }
 
-        const std::string file = forms::Bounded(OnMedium(plan.commandFile, root));
-        const std::string runner = forms::Bounded(plan.program);
+        const std::string file = os::Bounded(OnMedium(plan.commandFile, root));
+        const std::string runner = os::Bounded(plan.program);
         const char* const viaAdvice = "That works on a disc mounted without execute bits; give the file execute "
                                       "bits (chmod +x) to have it started directly where they are kept";
         switch (plan.via) {
-        case forms::StartPlan::Via::Direct:
+        case os::StartPlan::Via::Direct:
             break;
-        case forms::StartPlan::Via::Interpreter:
-        case forms::StartPlan::Via::DynamicLoader: {
+        case os::StartPlan::Via::Interpreter:
+        case os::StartPlan::Via::DynamicLoader: {
             const char* const through =
-                plan.via == forms::StartPlan::Via::Interpreter ? "its interpreter " : "the dynamic loader ";
+                plan.via == os::StartPlan::Via::Interpreter ? "its interpreter " : "the dynamic loader ";
             findings.push_back({Severity::Warning, setup, line,
                                 program + " is started through " + through + runner + ": " + file +
                                     " has no execute bits",
                                 viaAdvice});
             break;
         }
-        case forms::StartPlan::Via::DesktopOpen:
+        case os::StartPlan::Via::DesktopOpen:
             findings.push_back({Severity::Warning, setup, line,
                                 program + " is opened with the desktop's default application for its type: " + file +
                                     " is no program and no script" +
@@ -329,16 +329,16 @@ void CheckInfoFile(const MainModule& m, const std::string& root, const std::stri
     if (m.InfoFileName.empty()) return;
     const int line = section.header ? section.Info() : 0;
     const std::string name = Quoted(m.InfoFileName);
-    const auto path = forms::ResolveBelow(root, m.InfoFileName);
+    const auto path = os::ResolveBelow(root, m.InfoFileName);
     if (!path) {
         findings.push_back({Severity::Warning, setup, line,
                             "the information file " + name + " would lie outside the program's folder " +
-                                forms::Bounded(root) +
+                                os::Bounded(root) +
                                 " (by its name, or by a symbolic link), so the information panel stays empty",
                             "Name a file in that folder or below it, not a link that leads out of it, or write None"});
         return;
     }
-    if (!forms::IsRegularFile(*path)) {
+    if (!os::IsRegularFile(*path)) {
         const std::optional<std::string> written = setupText && line > 0 ? setupText->Line(line) : std::nullopt;
         const bool meantNone = written && NearMiss(*written, "None");
         std::error_code ignored;
@@ -353,17 +353,17 @@ void CheckInfoFile(const MainModule& m, const std::string& root, const std::stri
                                       : "Put the file in the program's folder, the medium's root, or write None"});
         return;
     }
-    CheckLetterCase(m.InfoFileName, forms::Joined(root, forms::RelativeName(m.InfoFileName)), *path, root, setup,
+    CheckLetterCase(m.InfoFileName, os::Joined(root, os::RelativeName(m.InfoFileName)), *path, root, setup,
                     line, findings);
     if (const auto text = ReadText(*path, InfoTextLimits)) CheckPrintable(*text, findings);
 }
 
 void CheckHelpFile(const std::string& root, std::vector<Finding>& findings) {
-    const auto path = forms::ResolveBelow(root, HelpFileName);
+    const auto path = os::ResolveBelow(root, HelpFileName);
     // A help text that is missing, or cannot be read, stops the start-up, which reports it.
     const auto text = path ? ReadText(*path, HelpTextLimits) : std::nullopt;
     if (!text) return;
-    CheckLetterCase(HelpFileName, forms::Joined(root, HelpFileName), text->path, root, text->path, 0, findings);
+    CheckLetterCase(HelpFileName, os::Joined(root, HelpFileName), text->path, root, text->path, 0, findings);
     if (text->length == 0) {
         findings.push_back({Severity::Warning, text->path, 0, "Help.dat is empty, so the help panel shows no text",
                             "Write the help text into it"});
@@ -396,19 +396,19 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     MediumReport report;
     const std::string root = Canonical(medium);
     CheckRun run(root);
-    const std::optional<forms::RuntimeError> failure = run.Start();
+    const std::optional<os::RuntimeError> failure = run.Start();
     report.menuStarts = !failure;
 
-    const forms::MediumSearch search = forms::FindMediumRoot(root);
+    const os::MediumSearch search = os::FindMediumRoot(root);
     const std::string prefix = search.Prefix();
     const std::string setupPath =
-        search.setupFile.empty() ? forms::Joined(search.root, "autorun.inf") : search.setupFile;
+        search.setupFile.empty() ? os::Joined(search.root, "autorun.inf") : search.setupFile;
     const std::optional<TextFile> setup = ReadText(setupPath, SetupFileLimits);
     const SectionLines section = FindSection(setup);
     std::vector<Finding> findings;
 
     if (failure) {
-        const std::string help = forms::ResolveBelow(root, HelpFileName).value_or(forms::Joined(root, HelpFileName));
+        const std::string help = os::ResolveBelow(root, HelpFileName).value_or(os::Joined(root, HelpFileName));
         Finding stop = StartUpFailure(*failure, root, setupPath, help);
         if (setup && failure->Kind() == ErrorKind::NoHeader) ExplainMissingHeader(stop, *setup);
         report.findings.push_back(stop);
@@ -453,7 +453,7 @@ std::string FindingLine(const Finding& finding) {
     }
     // Names of the medium's files and its commands reach the terminal without
     // their control characters.
-    return forms::EscapeControls(line);
+    return os::EscapeControls(line);
 }
 
 std::string SummaryLine(const MediumReport& report) {

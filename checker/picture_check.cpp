@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace pellomire {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "checker/medium_check.h"
-#include "platform/pictures.h"
+#include "platform/forms/pictures.h"
 
 namespace pellomire {
 

@@ -6,7 +6,7 @@
 // line and the limit.
 #include <cstdint>
 
-#include "platform/file_slot.h"
+#include "platform/system/file_slot.h"
 
 namespace pellomire {
 
@@ -15,15 +15,15 @@ inline constexpr std::int64_t MiB = 1024 * 1024;
 // autorun.inf: a real one has a few kilobytes. Its longest line holds a
 // command line as long as Windows takes one (32767 characters), with its key
 // and closing character.
-inline constexpr forms::FileLimits SetupFileLimits{1 * MiB, 32 * 1024};
+inline constexpr os::FileLimits SetupFileLimits{1 * MiB, 32 * 1024};
 
 // The information text: its lines may be of any length, since the text box
 // lays out only what it shows.
-inline constexpr forms::FileLimits InfoTextLimits{16 * MiB, 0};
+inline constexpr os::FileLimits InfoTextLimits{16 * MiB, 0};
 
 // Help.dat. The label shows at least one byte per line, so within this limit
 // its height stays within what the help scroll bar reaches in 16 bits.
-inline constexpr forms::FileLimits HelpTextLimits{2 * MiB, 0};
+inline constexpr os::FileLimits HelpTextLimits{2 * MiB, 0};
 
 // The lift step, in twips up or down: a title lifted further leaves the list,
 // and one lifted by much more does not come back to its place in single

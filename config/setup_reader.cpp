@@ -3,24 +3,24 @@
 #include <cmath>
 
 #include "config/medium_limits.h"
-#include "platform/paths.h"
-#include "platform/runtime_error.h"
-#include "platform/text_encoding.h"
+#include "platform/system/paths.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/text_encoding.h"
 #include "window/program_scroll.h"
 
 namespace pellomire {
 
 namespace {
 
-using forms::ErrorKind;
+using os::ErrorKind;
 
 // The file slot with the open configuration, and what a failure names.
 struct SetupFile {
-    forms::FileSlot& slot;
+    os::FileSlot& slot;
     std::string lastLine;  // the line Read returned last
 
     [[noreturn]] void Fail(int line, ErrorKind kind, const std::string& what) const {
-        throw forms::RuntimeError::At(slot.Path(), line, what, kind);
+        throw os::RuntimeError::At(slot.Path(), line, what, kind);
     }
 
     // Line `line` of the file, which must exist: `expected` says what belongs there.
@@ -33,7 +33,7 @@ struct SetupFile {
     }
 
     // A line of the file in a message.
-    std::string Quoted(const std::string& line) const { return forms::Quoted(slot.Decode(line)); }
+    std::string Quoted(const std::string& line) const { return os::Quoted(slot.Decode(line)); }
 
     // The value of the title or command line `line`: its characters after the
     // key, without the closing one.
@@ -67,7 +67,7 @@ long ReadCount(SetupFile& file, int line) {
 
 // No folder from the current one up to the mount point holds autorun.inf:
 // the error names the one the mount point would hold, and where it looked.
-[[noreturn]] void NoSetupFile(const forms::MediumSearch& search) {
+[[noreturn]] void NoSetupFile(const os::MediumSearch& search) {
     // The folders looked in, at most this many of them named.
     const std::size_t named = 8;
     std::string folders;
@@ -78,9 +78,9 @@ long ReadCount(SetupFile& file, int line) {
         } else if (i > 0) {
             folders += ", ";
         }
-        folders += forms::Bounded(search.searched[i]);
+        folders += os::Bounded(search.searched[i]);
     }
-    throw forms::RuntimeError::At(forms::Joined(search.root, "autorun.inf"), 0,
+    throw os::RuntimeError::At(os::Joined(search.root, "autorun.inf"), 0,
                                   "no file autorun.inf (in any letter case) in the current folder or in a folder "
                                   "above it up to the mount point; looked in " +
                                       folders,
@@ -90,10 +90,10 @@ long ReadCount(SetupFile& file, int line) {
 } // namespace
 
 void ReadSetup(MainModule& m) {
-    const forms::MediumSearch search = forms::FindMediumRoot(m.Runtime.CurrentDirectory());
+    const os::MediumSearch search = os::FindMediumRoot(m.Runtime.CurrentDirectory());
     if (search.setupFile.empty()) NoSetupFile(search);
     const std::string prefix = search.Prefix();
-    forms::FileSlot& slot = m.Runtime.Files();
+    os::FileSlot& slot = m.Runtime.Files();
     slot.Open(search.setupFile, SetupFileLimits);
     SetupFile file{slot, {}};
     const SectionLines section{FindHeader(file)};
@@ -104,7 +104,7 @@ void ReadSetup(MainModule& m) {
     m.ProgramCount = ReadCount(file, section.Count());
     try {
         SetUpProgramScroll(m);
-    } catch (const forms::RuntimeError&) {
+    } catch (const os::RuntimeError&) {
         file.Fail(section.Count(), ErrorKind::CountTooLarge,
                   "the program count " + file.Quoted(file.lastLine) + " is more than the program list can scroll");
     }

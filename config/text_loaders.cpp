@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "config/medium_limits.h"
-#include "platform/paths.h"
-#include "platform/runtime_error.h"
-#include "platform/text_encoding.h"
+#include "platform/system/paths.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/text_encoding.h"
 
 namespace pellomire {
 
 namespace {
 
 // The whole file, decoded with its own encoding.
-std::string ReadWholeFile(forms::FileSlot& slot, const std::string& path, const forms::FileLimits& limits) {
+std::string ReadWholeFile(os::FileSlot& slot, const std::string& path, const os::FileLimits& limits) {
     slot.Open(path, limits);
     const std::string text = slot.Decode(slot.Input(slot.Length()));
     slot.Close();
@@ -24,19 +24,19 @@ std::string ReadWholeFile(forms::FileSlot& slot, const std::string& path, const 
 
 void LoadInfoText(MainModule& m, const std::string& FileName) {
     // The name may lead into a folder below the program's directory, never out of it.
-    const auto path = forms::ResolveBelow(m.Runtime.ProgramDirectory(), FileName);
-    if (!path || !forms::IsRegularFile(*path)) return;
+    const auto path = os::ResolveBelow(m.Runtime.ProgramDirectory(), FileName);
+    if (!path || !os::IsRegularFile(*path)) return;
     m.MainForm("InfoText").SetText(ReadWholeFile(m.Runtime.Files(), *path, InfoTextLimits));
 }
 
 void LoadHelp(MainModule& m) {
     const std::string& folder = m.Runtime.ProgramDirectory();
-    const auto path = forms::ResolveBelow(folder, HelpFileName);
+    const auto path = os::ResolveBelow(folder, HelpFileName);
     if (!path) {
-        throw forms::RuntimeError::At(forms::Joined(folder, HelpFileName), 0,
-                                      "the file leads out of the program's folder " + forms::Bounded(folder) +
+        throw os::RuntimeError::At(os::Joined(folder, HelpFileName), 0,
+                                      "the file leads out of the program's folder " + os::Bounded(folder) +
                                           ", where it must lie",
-                                      forms::ErrorKind::Outside);
+                                      os::ErrorKind::Outside);
     }
     m.MainForm("HelpLabel").SetCaption(ReadWholeFile(m.Runtime.Files(), *path, HelpTextLimits));
     SetUpHelpScroll(m);

@@ -22,15 +22,15 @@
 #include "app/start_up.h"
 #include "fuzz/medium_input.h"
 #include "fuzz/start_up_check.h"
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/pointer.h"
-#include "platform/process_starter.h"
-#include "platform/quiet_services.h"
-#include "platform/runtime_error.h"
-#include "platform/text_encoding.h"
-#include "platform/twips.h"
-#include "platform/window_picture.h"
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/forms/pointer.h"
+#include "platform/system/process_starter.h"
+#include "platform/forms/quiet_services.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/text_encoding.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/window_picture.h"
 
 namespace pellomire_fuzz {
 
@@ -52,17 +52,17 @@ std::string outsideFolder;
 // After start-up a click on a title plans its start as the real start service
 // does, and fails before anything runs, so that the menu shows its box; the
 // command is kept, to see which title the click met.
-struct StartIsAFinding : forms::NoProcesses {
+struct StartIsAFinding : os::NoProcesses {
     double Shell(const std::string& commandLine, std::size_t prefixLength, int) override {
         if (startingUp) Finding("start-up tried to start a program", commandLine);
         started.push_back(commandLine);
-        forms::PlanStart(commandLine, prefixLength, mediumFolder);
-        throw forms::StartFailure(commandLine, "the fuzz target starts no program");
+        os::PlanStart(commandLine, prefixLength, mediumFolder);
+        throw os::StartFailure(commandLine, "the fuzz target starts no program");
     }
     bool startingUp = true;
     std::vector<std::string> started;
 };
-struct ShutDownIsAFinding : forms::NoPower {
+struct ShutDownIsAFinding : os::NoPower {
     bool ExitWindowsEx(std::int32_t, std::int32_t) override { Finding("start-up asked to shut down"); }
 };
 // Keeps the message boxes' texts.
@@ -171,18 +171,18 @@ void WriteMedium(const MediumInput& input) {
 // A message that the menu shows or writes quotes a bounded part of what the
 // medium holds, without control characters, as valid UTF-8.
 void CheckMessage(const std::string& message, const char* where) {
-    if (forms::DecodeToUtf8(message, forms::Encoding::Utf8) != message)
+    if (os::DecodeToUtf8(message, os::Encoding::Utf8) != message)
         Finding(std::string(where) + " is not valid UTF-8", message);
-    if (forms::EscapeControls(message) != message)
-        Finding(std::string(where) + " holds control characters", forms::EscapeControls(message));
-    if (forms::CharacterCount(message) > forms::MessageLength)
-        Finding(std::string(where) + " is longer than " + std::to_string(forms::MessageLength) + " characters",
-                forms::Bounded(message, 400));
+    if (os::EscapeControls(message) != message)
+        Finding(std::string(where) + " holds control characters", os::EscapeControls(message));
+    if (os::CharacterCount(message) > os::MessageLength)
+        Finding(std::string(where) + " is longer than " + std::to_string(os::MessageLength) + " characters",
+                os::Bounded(message, 400));
 }
 
 // A clear error names the file of the medium that is wrong, then says what is
 // wrong with it, as valid text.
-void CheckClearError(const forms::RuntimeError& error) {
+void CheckClearError(const os::RuntimeError& error) {
     const std::string message = error.what();
     const std::string folder = mediumFolder + "/";
     if (error.File().compare(0, folder.size(), folder) != 0 || error.File().size() == folder.size())
@@ -200,7 +200,7 @@ void CheckShapes(const MediumInput& input, const pellomire::MainModule& m) {
     const bool infoElsewhere = input.info && input.info->shape != Shape::Regular && input.info->shape != Shape::Inside;
     if (infoElsewhere && !m.MainForm("InfoText").Text().empty())
         Finding("the information text was read from a file that is no regular file on the medium",
-                forms::Bounded(m.MainForm("InfoText").Text()));
+                os::Bounded(m.MainForm("InfoText").Text()));
 }
 
 // The pixels a control covers.
@@ -234,7 +234,7 @@ void HoverAndClickTitles(pellomire::MenuRun& run, StartIsAFinding& processes, co
         if (run.Ended()) Finding("a click on " + which + " ended the menu", FirstLine(errors));
         if (processes.started.size() != 1 || processes.started.front() != m.ProgramCommands[i])
             Finding("a click at the middle of " + which + " did not start its command once",
-                    forms::Bounded(m.ProgramCommands[i]));
+                    os::Bounded(m.ProgramCommands[i]));
     }
 }
 
@@ -298,7 +298,7 @@ Outcome RunInput(const std::string& bytes, std::string* message) {
                            mediumFolder);
     try {
         pellomire::Form_Load(run.m);
-    } catch (const forms::RuntimeError& error) {
+    } catch (const os::RuntimeError& error) {
         CheckClearError(error);
         if (message) *message = error.what();
         return Outcome::Rejected;

@@ -5,7 +5,7 @@
 // list scroll to their ends and back and the pointer comes over every title,
 // leaves it and clicks it (each title back on its pixels, each click starting
 // its own command, each box a bounded message); or it ends with a
-// forms::RuntimeError that names the file of the medium that is wrong and says
+// os::RuntimeError that names the file of the medium that is wrong and says
 // what is wrong with it, in a bounded message without control characters. A
 // file that is no regular file on the medium is never read. Anything else
 // (another exception, a failed scroll, an unclear error) is a finding: it is

@@ -1,19 +1,19 @@
 #include "interaction/launching.h"
 
-#include "platform/paths.h"
-#include "platform/runtime_error.h"
+#include "platform/system/paths.h"
+#include "platform/system/runtime_error.h"
 
 namespace pellomire {
 
 void MainPrograms_Click(MainModule& m, int Index) {
     const std::string& command = m.ProgramCommands.at(static_cast<std::size_t>(Index));
     // The root of the medium belongs whole to the program, blanks and all.
-    const std::string prefix = forms::DrivePrefix(m.Runtime.CurrentDirectory());
+    const std::string prefix = os::FindMediumRoot(m.Runtime.CurrentDirectory()).Prefix();
     const std::size_t prefixLength = command.compare(0, prefix.size(), prefix) == 0 ? prefix.size() : 0;
     try {
         const double task = m.System.Processes.Shell(command, prefixLength, 1);
         (void)task;
-    } catch (const forms::RuntimeError& error) {
+    } catch (const os::RuntimeError& error) {
         m.Runtime.MessageBoxes().ShowError(error.what());
     }
 }

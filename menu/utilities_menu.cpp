@@ -1,6 +1,6 @@
 #include "menu/utilities_menu.h"
 
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 
 namespace pellomire {
 

@@ -3,8 +3,8 @@
 // on the surface to the window manager as if it were made on a title bar.
 #include <cstdint>
 
-#include "platform/form.h"
-#include "platform/window_manager.h"
+#include "platform/forms/form.h"
+#include "platform/forms/window_manager.h"
 
 namespace pellomire {
 

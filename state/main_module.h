@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "state/main_class.h"
-#include "platform/design.h"
-#include "platform/form.h"
-#include "platform/power.h"
-#include "platform/process_starter.h"
-#include "platform/window_manager.h"
-#include "platform/runtime.h"
-#include "platform/twips.h"
+#include "platform/forms/design.h"
+#include "platform/forms/form.h"
+#include "platform/system/power.h"
+#include "platform/system/process_starter.h"
+#include "platform/forms/window_manager.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/twips.h"
 
 namespace pellomire {
 
 // The system services that the procedures call besides the forms runtime;
 // tests put recording doubles in their place.
 struct SystemServices {
-    forms::ProcessStarter& Processes;
-    forms::PowerService& Power;
+    os::ProcessStarter& Processes;
+    os::PowerService& Power;
     forms::WindowManager& Windows;
 };
 

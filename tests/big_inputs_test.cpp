@@ -10,8 +10,8 @@
 
 #include "config/text_loaders.h"
 #include "interaction/main_buttons.h"
-#include "platform/twips.h"
-#include "platform/widgets.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/widgets.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 #include "window/window_design.h"

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "config/setup_reader.h"
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 #include "window/initial_appearance.h"
@@ -25,7 +25,7 @@ std::string Joined(const std::vector<std::string>& items) {
 struct ReadResult {
     std::string error;  // "" when the reader succeeded
     // The parts of the error: its kind, its file (from the medium's root) and line, and its text.
-    forms::ErrorKind kind = forms::ErrorKind::Other;
+    os::ErrorKind kind = os::ErrorKind::Other;
     std::string errorFile, errorText;
     int errorLine = -1;
     std::string info, titles, commands;
@@ -47,7 +47,7 @@ ReadResult Read(const std::string& autorun, const std::string& rootName = "DISC"
     ReadResult result;
     try {
         pellomire::ReadSetup(run.m);
-    } catch (const forms::RuntimeError& error) {
+    } catch (const os::RuntimeError& error) {
         // Paths in messages are shown relative to the medium, to compare them.
         const auto fromRoot = [&root](std::string text) {
             const auto at = text.find(root);
@@ -225,7 +225,7 @@ void ConfigReaderTest::reports_failures() {
 }
 
 void ConfigReaderTest::failures_carry_their_parts_data() {
-    using Kind = forms::ErrorKind;
+    using Kind = os::ErrorKind;
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("line");
@@ -272,7 +272,7 @@ void ConfigReaderTest::finds_root_from_a_folder_and_in_any_letter_case() {
     // Without one anywhere up to the mount point, the error says where it looked:
     // the current folder first, then each folder above it.
     const ReadResult missing = Read(section, "DISC", "setup", "readme.txt");
-    QCOMPARE(static_cast<int>(missing.kind), static_cast<int>(forms::ErrorKind::NoSetup));
+    QCOMPARE(static_cast<int>(missing.kind), static_cast<int>(os::ErrorKind::NoSetup));
     QVERIFY2(QString::fromStdString(missing.errorFile).endsWith("/autorun.inf"), missing.errorFile.c_str());
     QVERIFY2(missing.errorText.find("no file autorun.inf (in any letter case) in the current folder") !=
                  std::string::npos,

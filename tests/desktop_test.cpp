@@ -11,8 +11,8 @@
 #include "interaction/main_buttons.h"
 #include "interaction/window_placement.h"
 #include "menu/utilities_menu.h"
-#include "platform/runtime_error.h"
-#include "platform/window_manager.h"
+#include "platform/system/runtime_error.h"
+#include "platform/forms/window_manager.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
@@ -231,7 +231,7 @@ void DesktopTest::shut_down_requests() {
     QVERIFY(!s.run->Ended());
     QVERIFY(s.run->boxes.informations.empty());
     menu->close();
-    QVERIFY_THROWS_EXCEPTION(forms::RuntimeError, pellomire::MenuComm_Click(s.m(), 32767));
+    QVERIFY_THROWS_EXCEPTION(os::RuntimeError, pellomire::MenuComm_Click(s.m(), 32767));
 }
 
 namespace {

@@ -17,9 +17,9 @@
 #include "config/medium_limits.h"
 #include "interaction/hover.h"
 #include "interaction/launching.h"
-#include "platform/process_starter.h"
-#include "platform/text_encoding.h"
-#include "platform/twips.h"
+#include "platform/system/process_starter.h"
+#include "platform/system/text_encoding.h"
+#include "platform/forms/twips.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 
@@ -224,8 +224,8 @@ void HostileMediaTest::files_beyond_their_limits() {
     const StartUp start(medium);
     QVERIFY(!start.Started());
     QCOMPARE(start.Error(), "pellomire: " + QString::fromStdString(medium.root) + error);
-    const forms::ErrorKind kind = start.run.errors.failures.front().Kind();
-    QVERIFY(kind == forms::ErrorKind::TooLarge || kind == forms::ErrorKind::LineTooLong);
+    const os::ErrorKind kind = start.run.errors.failures.front().Kind();
+    QVERIFY(kind == os::ErrorKind::TooLarge || kind == os::ErrorKind::LineTooLong);
 }
 
 // What the limits let through starts: a file of exactly its limit and a line
@@ -280,8 +280,8 @@ void HostileMediaTest::messages_quote_a_bounded_part() {
     const QString error = start.Error();
     QVERIFY2(error.startsWith("pellomire: " + QString::fromStdString(medium.root) + beginning + quoted),
              qPrintable(error.left(400)));
-    QVERIFY2(static_cast<std::size_t>(error.size()) <= forms::MessageLength, qPrintable(error.left(400)));
-    QVERIFY(start.run.boxes.errors.front().size() <= forms::MessageLength);
+    QVERIFY2(static_cast<std::size_t>(error.size()) <= os::MessageLength, qPrintable(error.left(400)));
+    QVERIFY(start.run.boxes.errors.front().size() <= os::MessageLength);
 }
 
 // A click on a title whose command cannot start shows a box that quotes a
@@ -292,7 +292,7 @@ void HostileMediaTest::a_command_that_cannot_start_is_quoted_in_part() {
     const std::string words = Repeated(" a", 16000);  // 32000 bytes of arguments
     medium.Setup({"[Pellomire]", "None", "1", "Shadow", "Title=One;", "Start=missing.sh" + words + ";"});
     testsupport::RecordingServices services;
-    forms::SystemProcessStarter starter;
+    os::SystemProcessStarter starter;
     pellomire::MenuRun run({services.boxes, services.errors, services.exit},
                            {starter, services.power, services.windows}, medium.root, medium.root);
     run.Load();
@@ -301,7 +301,7 @@ void HostileMediaTest::a_command_that_cannot_start_is_quoted_in_part() {
     QVERIFY(!run.Ended());
     QCOMPARE(services.boxes.errors.size(), std::size_t{1});
     const std::string& box = services.boxes.errors.front();
-    QVERIFY2(box.size() <= forms::MessageLength, box.c_str());
+    QVERIFY2(box.size() <= os::MessageLength, box.c_str());
     QVERIFY2(box.rfind("cannot start \"" + medium.root + "/missing.sh a a", 0) == 0, box.c_str());
     QVERIFY2(box.find(" a a\": ") != std::string::npos, box.c_str());
     QVERIFY2(box.find(medium.root + "/missing.sh: no such file") != std::string::npos, box.c_str());
@@ -480,9 +480,9 @@ void HostileMediaTest::medium_in_a_folder_whose_name_holds_a_backslash() {
     QCOMPARE(m.MainForm("InfoText").Text(), std::string("In a folder."));
     QCOMPARE(m.MainForm("HelpLabel").Caption(), std::string("Short help.\r\n"));
     const std::string command = m.ProgramCommands.at(0);
-    const forms::StartPlan plan = forms::PlanStart(command, medium.root.size() + 1, medium.root);
+    const os::StartPlan plan = os::PlanStart(command, medium.root.size() + 1, medium.root);
     QCOMPARE(plan.commandFile, medium.PathOf("tools/one.sh"));
-    QCOMPARE(plan.via, forms::StartPlan::Via::Direct);
+    QCOMPARE(plan.via, os::StartPlan::Via::Direct);
 }
 
 QTEST_MAIN(HostileMediaTest)

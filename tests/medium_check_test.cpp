@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "checker/medium_check.h"
-#include "platform/text_encoding.h"
+#include "platform/system/text_encoding.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/program_loader.h"
 #include "tests/support/test_run.h"
@@ -400,7 +400,7 @@ void MediumCheckTest::findings() {
         QVERIFY2(QString::fromStdString(finding.what).contains(expected[1]), finding.what.c_str());
         QVERIFY2(QString::fromStdString(finding.advice).contains(expected[2]), finding.advice.c_str());
         // Whatever the medium holds, a finding quotes a bounded part of it.
-        QVERIFY2(finding.what.size() <= forms::MessageLength, finding.what.c_str());
+        QVERIFY2(finding.what.size() <= os::MessageLength, finding.what.c_str());
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "window/window_design.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // of the medium's own").
 #include <vector>
 
-#include "platform/pictures.h"
+#include "platform/forms/pictures.h"
 
 namespace pellomire {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The designs of the two forms, as tables, and the names of the numbers that
 // the program reads in them.
-#include "platform/design.h"
+#include "platform/forms/design.h"
 
 namespace pellomire {
 

@@ -4,15 +4,15 @@
 
 #include <QString>
 
-#include "platform/runtime_error.h"
+#include "platform/system/runtime_error.h"
 
 namespace testsupport {
 
 // The RuntimeError that `action` throws; none when it throws none.
-inline std::optional<forms::RuntimeError> ThrownBy(const std::function<void()>& action) {
+inline std::optional<os::RuntimeError> ThrownBy(const std::function<void()>& action) {
     try {
         action();
-    } catch (const forms::RuntimeError& error) {
+    } catch (const os::RuntimeError& error) {
         return error;
     }
     return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace testsupport {
 

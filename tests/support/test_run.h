@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/menu_run.h"
-#include "platform/quiet_services.h"
+#include "platform/forms/quiet_services.h"
 
 namespace testsupport {
 
@@ -20,12 +20,12 @@ struct RecordingMessageBoxes : forms::QuietMessageBoxes {
 using RecordingErrorStream = forms::KeptErrors;
 
 // With `failWith` set, starting throws that reason.
-struct RecordingProcesses : forms::NoProcesses {
+struct RecordingProcesses : os::NoProcesses {
     std::vector<std::string> started;  // each command line, with "|" after the prefix
     double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
 };
 
-struct RecordingPower : forms::NoPower {
+struct RecordingPower : os::NoPower {
     std::vector<int> flags;
     bool ExitWindowsEx(std::int32_t f, std::int32_t) override {
         flags.push_back(f);

@@ -1,0 +1,77 @@
+#pragma once
+// The runtime's single sequential file slot: one text file open at a time,
+// read line by line or in one piece. Files are read as bytes.
+#include <cstdint>
+#include <string>
+
+#include "text_encoding.h"
+
+namespace os {
+
+// How much of a file the slot reads: a longer file or a longer line is an
+// error that names the file, the line and the limit.
+struct FileLimits {
+    std::int64_t bytes;      // the most bytes the file may have
+    std::size_t lineLength;  // the longest line, in the units of positions (LineLength); 0: any
+};
+
+// The line of `content` that starts at `position`, without its end (CR, CRLF
+// or LF); `position` moves past the line's end.
+std::string NextLine(const std::string& content, std::size_t& position);
+
+class FileSlot {
+public:
+    // Whether a regular file exists at `path`.
+    bool Exists(const std::string& path) const;
+
+    // Opens `path` for sequential reading: only a regular file (after links are
+    // followed), checked before it is read so that a pipe or a device never
+    // blocks, and only up to `limits.bytes`. Throws RuntimeError when a file is
+    // already open or this one cannot be read.
+    void Open(const std::string& path, const FileLimits& limits);
+
+    // The next line, without its end (CR, CRLF or LF). Throws RuntimeError
+    // ("read past the end of the file") when no line is left, and when the line
+    // is longer than the limit.
+    std::string LineInput();
+
+    // The length of a line of the open file in the units its positions count:
+    // bytes, or characters of a UTF-16 file.
+    std::size_t LineLength(const std::string& line) const;
+    // The part of a line of the open file from the 1-based position `start`,
+    // `length` units long, decoded to UTF-8.
+    std::string DecodedPart(const std::string& line, std::size_t start, std::size_t length) const;
+
+    // Whether everything of the open file has been read.
+    bool AtEnd() const { return position_ >= content_.size(); }
+
+    // The number of the line last returned by LineInput (1-based), 0 before.
+    int LineNumber() const { return lineNumber_; }
+
+    // The length of the open file in bytes (of its UTF-8 form for a UTF-16 file).
+    std::int64_t Length() const;
+
+    // The next `count` bytes. Throws RuntimeError when fewer are left.
+    std::string Input(std::int64_t count);
+
+    void Close();
+
+    bool IsOpen() const { return open_; }
+    // The path of the open (or last opened) file, as resolved.
+    const std::string& Path() const { return path_; }
+    // The encoding of the open file, chosen once for the whole file.
+    Encoding FileEncoding() const { return encoding_; }
+    // Decodes a piece of the open file with the file's encoding.
+    std::string Decode(const std::string& bytes) const { return DecodeToUtf8(bytes, encoding_); }
+
+private:
+    bool open_ = false;
+    std::string path_;
+    std::string content_;
+    std::size_t position_ = 0;
+    int lineNumber_ = 0;
+    Encoding encoding_ = Encoding::Utf8;
+    FileLimits limits_{0, 0};
+};
+
+} // namespace os

@@ -1,0 +1,58 @@
+#pragma once
+// The start service: starts a command line as a program, detached, without a
+// shell. The command line is split by the Windows command-line rules; the part
+// before `splitFrom` (the root of the medium) always belongs whole to the program.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime_error.h"
+
+namespace os {
+
+// How a command line is to be started, worked out from the files on disk.
+struct StartPlan {
+    std::string program;                // the file that exec runs
+    std::vector<std::string> arguments; // argv[1..]
+    std::string commandFile;            // the program part of the command, resolved
+    enum class Via { Direct, Interpreter, DynamicLoader, DesktopOpen } via = Via::Direct;
+};
+
+// Splits `text` by the Windows command-line rules: blanks and tabs separate words,
+// double quotes group (also in the middle of a word), \" is a quote and so is ""
+// inside quotes, 2n backslashes before a quote are n backslashes, other
+// backslashes are literal.
+std::vector<std::string> SplitCommandLine(const std::string& text);
+
+// Works out how to start `commandLine`, of which the first `prefixLength` bytes
+// are the prefix that belongs whole to the program path, used as it is.
+// Backslashes in the program part are folder separators; each part is resolved
+// exactly, else ignoring letter case. Throws RuntimeError naming the command
+// and the reason when it cannot be started (no such file, a folder, an empty
+// file, no permission, no interpreter, a program for another system, no
+// application to open it). A script's relative interpreter is looked for in
+// `currentDirectory`, the one the program will start in (empty: the process's).
+StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength,
+                    const std::string& currentDirectory = {});
+
+// The error of a command line that cannot be started:
+// cannot start "COMMAND LINE": reason, with a bounded part of a long command.
+RuntimeError StartFailure(const std::string& commandLine, const std::string& reason,
+                          ErrorKind kind = ErrorKind::StartFailed);
+
+class ProcessStarter {
+public:
+    virtual ~ProcessStarter() = default;
+    // Starts the command line with a normal window and returns the task number
+    // (the process id). Throws RuntimeError when it cannot be started.
+    virtual double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) = 0;
+};
+
+// The real one: PlanStart, then a detached process that inherits the current
+// directory and the environment; the caller does not wait for it.
+class SystemProcessStarter : public ProcessStarter {
+public:
+    double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
+};
+
+} // namespace os
