@@ -24,13 +24,13 @@ install(TARGETS pellomire RUNTIME DESTINATION ${PELLOMIRE_INSTALL_LIB})
 
 # The scripts, with the version written in.
 configure_file(scripts/make-medium ${PELLOMIRE_CONFIGURED}/make-medium @ONLY)
-configure_file(window/pictures/pellomire-skin ${PELLOMIRE_CONFIGURED}/pellomire-skin @ONLY)
+configure_file(tools/skin/pellomire-skin ${PELLOMIRE_CONFIGURED}/pellomire-skin @ONLY)
 install(PROGRAMS ${PELLOMIRE_CONFIGURED}/make-medium scripts/stage-medium
         DESTINATION ${PELLOMIRE_INSTALL_LIB}/scripts)
 install(FILES scripts/lib/bundle.sh scripts/lib/deps.sh DESTINATION ${PELLOMIRE_INSTALL_LIB}/scripts/lib)
 install(PROGRAMS scripts/launcher/autorun.sh DESTINATION ${PELLOMIRE_INSTALL_LIB}/scripts/launcher)
 install(PROGRAMS ${PELLOMIRE_CONFIGURED}/pellomire-skin DESTINATION ${PELLOMIRE_INSTALL_SKIN})
-install(FILES window/pictures/generate.py ${PELLOMIRE_DESIGN_RECTANGLES} DESTINATION ${PELLOMIRE_INSTALL_SKIN})
+install(FILES tools/skin/generate.py ${PELLOMIRE_DESIGN_RECTANGLES} DESTINATION ${PELLOMIRE_INSTALL_SKIN})
 
 # The commands' links, relative so that the tree can be unpacked anywhere.
 file(RELATIVE_PATH lib_from_bin /${CMAKE_INSTALL_BINDIR} /${PELLOMIRE_INSTALL_LIB})

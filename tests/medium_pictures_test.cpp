@@ -16,7 +16,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "checker/medium_check.h"
+#include "tools/check/medium_check.h"
 #include "interaction/help_panel.h"
 #include "interaction/hover.h"
 #include "interaction/main_buttons.h"

@@ -1,4 +1,4 @@
-# Draws the window's pictures at build time with generate.py, each at the
+# Draws the window's pictures at build time with tools/skin/generate.py, each at the
 # design's size and at twice it (NAME@2x).
 #
 # The buttons, frames and pictures take their places from the controls' pixel
@@ -30,8 +30,8 @@ endforeach()
 
 add_custom_command(
     OUTPUT ${PELLOMIRE_PICTURE_FILES}
-    COMMAND "${SYSTEM_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/generate.py"
+    COMMAND "${SYSTEM_PYTHON}" "${CMAKE_SOURCE_DIR}/tools/skin/generate.py"
             "${PELLOMIRE_DESIGN_RECTANGLES}" "${PELLOMIRE_PICTURES_DIR}" --version "${PROJECT_VERSION}"
-    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/generate.py" "${PELLOMIRE_DESIGN_RECTANGLES}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/skin/generate.py" "${PELLOMIRE_DESIGN_RECTANGLES}"
     COMMENT "Drawing the window's pictures"
     VERBATIM)

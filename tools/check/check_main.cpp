@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "checker/medium_check.h"
+#include "medium_check.h"
 #include "platform/forms/application.h"
 #include "platform/forms/toolkit_notices.h"
 

@@ -1,4 +1,4 @@
-#include "checker/medium_check.h"
+#include "medium_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/menu_run.h"
-#include "checker/picture_check.h"
+#include "picture_check.h"
 #include "config/medium_limits.h"
 #include "config/setup_reader.h"
 #include "config/text_loaders.h"

@@ -4,7 +4,7 @@
 // cannot show as it is meant.
 #include <vector>
 
-#include "checker/medium_check.h"
+#include "medium_check.h"
 #include "platform/forms/pictures.h"
 
 namespace pellomire {

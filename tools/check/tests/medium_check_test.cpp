@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "checker/medium_check.h"
+#include "tools/check/medium_check.h"
 #include "platform/system/text_encoding.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/program_loader.h"

@@ -1,4 +1,4 @@
-#include "checker/picture_check.h"
+#include "picture_check.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,8 +6,8 @@
 # author's name in the frame, a lit button with the author's label, and the
 # about picture; the pictures at the design's size blown up would differ.
 set -euo pipefail
-# shellcheck source-path=SCRIPTDIR
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source=SCRIPTDIR/../../../tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tests/e2e/lib.sh"
 e2e_begin
 
 e2e_prepare
@@ -50,12 +50,12 @@ check_shown() {
 medium=$E2E_TMP/klangstudio
 skin=$medium/skin
 cp -a -L "$PELLOMIRE_SOURCE/demo/medium" "$medium"
-if "$PELLOMIRE_SOURCE/window/pictures/pellomire-skin" --design "$PELLOMIRE_DESIGN_RECTANGLES" \
+if "$PELLOMIRE_SOURCE/tools/skin/pellomire-skin" --design "$PELLOMIRE_DESIGN_RECTANGLES" \
     --name Klangstudio --tagline "Installations-CD für Klangstudio 4" --accent "#d0761c" \
     --label run=Installieren --label info=Hinweise --label about=Über --label quit=Beenden \
     --label help-close=Schließen --help-title Hilfe --about "Klangstudio 4.2" \
     "$medium" >"$E2E_TMP/skin.out" 2>&1; then
-    e2e_pass "pellomire-skin draws the medium's pictures ($(ls "$skin" | wc -l) files)"
+    e2e_pass "pellomire-skin draws the medium's pictures ($(find "$skin" -mindepth 1 -maxdepth 1 | wc -l) files)"
 else
     e2e_fail "pellomire-skin draws the medium's pictures:"
     sed 's/^/    /' "$E2E_TMP/skin.out"
