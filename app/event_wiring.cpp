@@ -9,7 +9,7 @@
 #include "interaction/main_buttons.h"
 #include "interaction/window_placement.h"
 #include "menu/utilities_menu.h"
-#include "window/program_scroll.h"
+#include "interaction/program_scroll.h"
 
 namespace pellomire {
 

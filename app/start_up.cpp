@@ -5,7 +5,7 @@
 #include "window/button_placement.h"
 #include "window/initial_appearance.h"
 #include "window/program_list.h"
-#include "window/program_scroll.h"
+#include "interaction/program_scroll.h"
 
 namespace pellomire {
 

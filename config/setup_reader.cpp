@@ -6,7 +6,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/text_encoding.h"
-#include "window/program_scroll.h"
+#include "window/scroll_bars.h"
 
 namespace pellomire {
 

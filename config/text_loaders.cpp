@@ -1,12 +1,10 @@
 #include "config/text_loaders.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "config/medium_limits.h"
 #include "platform/system/paths.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/text_encoding.h"
+#include "window/scroll_bars.h"
 
 namespace pellomire {
 
@@ -40,27 +38,6 @@ void LoadHelp(MainModule& m) {
     }
     m.MainForm("HelpLabel").SetCaption(ReadWholeFile(m.Runtime.Files(), *path, HelpTextLimits));
     SetUpHelpScroll(m);
-}
-
-void SetUpHelpScroll(MainModule& m) {
-    forms::Form& f = m.MainForm;
-    forms::Control& label = f("HelpLabel");
-    forms::Control& frame = f("HelpImage", 5);
-    forms::Control& bar = f("HelpScroll");
-    if (label.Height() < frame.Height()) {
-        bar.SetVisible(false);
-        bar.SetEnabled(false);
-        return;
-    }
-    // A text so long that its overhang needs more than 32767 units of 105 twips
-    // scrolls in the smallest whole unit that fits, rather than overflowing.
-    const double overhang = static_cast<double>(label.Height()) - frame.Height();
-    m.HelpScrollUnit = forms::ToInteger16(std::max<double>(m.HelpScrollUnit, std::ceil(overhang / 32767.0)));
-    const float unit = m.HelpScrollUnit;
-    bar.SetMax(label.Height() / unit - frame.Height() / unit);
-    // The runtime keeps a large change of at least 1 for a text that is only a
-    // little higher than its frame.
-    bar.SetLargeChange(bar.Max() / 3.0f);
 }
 
 } // namespace pellomire

@@ -14,8 +14,5 @@ void LoadInfoText(MainModule& m, const std::string& FileName);
 // Puts Help.dat from the program's own directory into the help label and sets
 // up the help scroll bar.
 void LoadHelp(MainModule& m);
-// Shows the help scroll bar when the help label is not lower than its frame,
-// with the range that scrolls the label's overhang; hides it otherwise.
-void SetUpHelpScroll(MainModule& m);
 
 } // namespace pellomire

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "interaction/launching.h"
-#include "window/program_scroll.h"
+#include "interaction/program_scroll.h"
 #include "window/window_design.h"
 
 namespace pellomire {

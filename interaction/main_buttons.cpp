@@ -3,7 +3,7 @@
 #include "interaction/help_panel.h"
 #include "interaction/hover.h"
 #include "interaction/launching.h"
-#include "window/program_scroll.h"
+#include "interaction/program_scroll.h"
 #include "window/window_design.h"
 
 namespace pellomire {

@@ -8,6 +8,7 @@
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
+#include "window/scroll_bars.h"
 #include "window/window_design.h"
 
 using testsupport::Lines;

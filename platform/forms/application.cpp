@@ -49,11 +49,6 @@ std::string DisplayFailure() {
     return "Qt's platform " + platform + " does not start";
 }
 
-// Qt's platform of the run, chosen before Qt starts: on an X server (also
-// XWayland) the X11 platform, where a program can place its own window;
-// elsewhere Qt's own choice. While it starts, Qt's messages are held back:
-// a platform that cannot start ends the program with Qt's fatal message,
-// which the program then says in its own words.
 // The medium's launcher, when it runs the bundled Qt from a copy in memory,
 // names the copy's plugin folder in PELLOMIRE_QT_PLUGINS: Qt loads its plugins
 // from there alone. The variable is removed before anything is started, so the
@@ -106,6 +101,11 @@ void DefaultSignalDispositions() {
     pthread_sigmask(SIG_SETMASK, &none, nullptr);
 }
 
+// Qt's platform of the run, chosen before Qt starts: on an X server (also
+// XWayland) the X11 platform, where a program can place its own window;
+// elsewhere Qt's own choice. While it starts, Qt's messages are held back:
+// a platform that cannot start ends the program with Qt's fatal message,
+// which the program then says in its own words.
 class PlatformStart {
 public:
     // `programName` begins the line that reports a display it cannot use.

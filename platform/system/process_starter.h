@@ -1,7 +1,7 @@
 #pragma once
 // The start service: starts a command line as a program, detached, without a
-// shell. The command line is split by the Windows command-line rules; the part
-// before `splitFrom` (the root of the medium) always belongs whole to the program.
+// shell. The command line is split by the Windows command-line rules; its first
+// `prefixLength` bytes (the root of the medium) always belong whole to the program.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the pictures of Pellomire's window skin.
 
-Usage: generate.py RECTANGLES OUTDIR [--preview FILE.png]
+Usage: generate.py RECTANGLES OUTDIR [--version VERSION] [--preview FILE.png]
 
 The one drawing code of the window's pictures. The build runs it to draw the
 pictures compiled into the program, in Pellomire's own look; pellomire-skin
@@ -14,7 +14,8 @@ blown up.
 The build's files in OUTDIR, each also as NAME@2x: background.jpg,
 help-background.jpg and help-text-background.jpg (JPEG), icon.ico (an icon
 file with two sizes), the about picture and the lit buttons as 24-bit BMP.
-With --preview it also writes a contact sheet of the results. Every run
+--version puts the version on Pellomire's own about picture. With
+--preview it also writes a contact sheet of the results. Every run
 gives the same bytes.
 
 The design is the data in the DESIGN section: colours, fonts, labels, glyphs,
