@@ -1,57 +1,33 @@
 // A medium's own pictures: each shown at its place in the window, bad files
 // in place of the program's own without stopping the menu, the density a
-// screen gets, the author's check of them, and pellomire-skin, whose pictures
-// the checker accepts and whose defaults are the program's own pictures.
+// screen gets. The checker's findings of them are tested with the checker
+// (tools/check/tests), pellomire-skin's pictures with it (tools/skin/tests).
 #include <filesystem>
 #include <functional>
 #include <optional>
 
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QProcess>
 #include <QtTest>
 
-#include "tools/check/medium_check.h"
-#include "interaction/help_panel.h"
-#include "interaction/hover.h"
-#include "interaction/main_buttons.h"
 #include "platform/forms/pictures.h"
 #include "platform/forms/picture_bytes.h"
-#include "tests/support/medium_fixture.h"
-#include "tests/support/started_menu.h"
-#include "tests/support/test_run.h"
+#include "tests/support/medium_pictures.h"
 #include "window/picture_files.h"
-#include "window/window_design.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const QRgb Magenta = qRgb(255, 0, 255);
-
-// The size of the program's own picture of that file name, at a density.
-QSize OwnSize(const QString& file, int density = 1) {
-    return QImageReader(":/pictures/" + file + (density == 2 ? "@2x" : "")).size();
-}
-
-QImage Flat(const QSize& size, QRgb colour) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-std::string Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
-}
+using testsupport::Encoded;
+using testsupport::Flat;
+using testsupport::Magenta;
+using testsupport::OwnSize;
+using testsupport::Show;
+using testsupport::Showing;
+using Medium = testsupport::PicturesMedium;
+using Window = testsupport::ShownWindow;
 
 // A PNG whose header declares 20000 x 20000 pixels, with one small block of data
 // (whose checksum is never read).
@@ -95,36 +71,6 @@ std::string WithEmptyScans(const std::string& jpeg, int count) {
     return jpeg.substr(0, jpeg.size() - 2) + scans + "\xFF\xD9";
 }
 
-// A medium with a short help text, in which a test puts files into the folder
-// of pictures.
-struct Medium {
-    Medium() : root(testsupport::WriteMenuMedium(fixture, {3, false, false})) {}
-    void File(const std::string& name, const std::string& bytes) const { fixture.Write("My Disc/skin/" + name, bytes); }
-    void Picture(const std::string& name, const QImage& image) const { File(name, Encoded(image, "PNG")); }
-    std::string Skin() const { return root + "/skin"; }
-
-    testsupport::MediumFixture fixture;
-    std::string root;
-};
-
-// The menu started on a medium, its window shown.
-struct Window {
-    explicit Window(const Medium& medium) : run(medium.root, medium.root) {
-        started = run.LoadAndShow();
-        QCoreApplication::processEvents();
-    }
-    QImage Grab() const { return run.m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // Where a control lies in the window, in pixels.
-    QRect Place(const char* name, int index) const {
-        const QWidget* window = run.m.MainForm.Widget();
-        const QWidget* widget = std::string(name) == "Form" ? window : run.m.MainForm(name, index).Widget();
-        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    }
-
-    testsupport::TestRun run;
-    bool started = false;
-};
-
 // The smallest rectangle that holds every pixel where the two pictures differ.
 QRect Difference(const QImage& a, const QImage& b) {
     QRect box;
@@ -140,57 +86,6 @@ bool AllOf(const QImage& image, const QRect& area, QRgb colour) {
             if (image.pixel(x, y) != colour) return false;
     return true;
 }
-
-// What brings a picture into view.
-enum class Showing { Window, HelpPanel, About, HotButton, HotHelpButton };
-
-void Show(Window& w, Showing showing, int button) {
-    pellomire::MainModule& m = w.run.m;
-    if (showing == Showing::HelpPanel || showing == Showing::HotHelpButton) pellomire::SlideHelpPanel(m);
-    if (showing == Showing::About) pellomire::MainButtons_MouseDown(m, pellomire::AboutButton, 1, 0, 0, 0);
-    if (showing == Showing::HotButton || showing == Showing::HotHelpButton)
-        pellomire::UnderButton_MouseMove(m, button, 0, 0, 0, 0);
-    QCoreApplication::processEvents();
-}
-
-// The checker's findings as "severity file | what", the file named from the medium.
-QStringList Findings(const pellomire::MediumReport& report, const std::string& root) {
-    QStringList lines;
-    for (const pellomire::Finding& f : report.findings) {
-        std::string file = f.file.rfind(root, 0) == 0 ? "MEDIUM" + f.file.substr(root.size()) : f.file;
-        const char* severity = f.severity == pellomire::Finding::Severity::Error     ? "error"
-                               : f.severity == pellomire::Finding::Severity::Warning ? "warning"
-                                                                                     : "note";
-        lines << QString("%1 %2 | %3").arg(severity, QString::fromStdString(file), QString::fromStdString(f.what));
-    }
-    return lines;
-}
-
-// A command run to its end: its exit status and standard error.
-struct CommandRun {
-    CommandRun(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForFinished(60000)) QFAIL(qPrintable(program + " did not finish"));
-        status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        err = QString::fromUtf8(process.readAllStandardError());
-    }
-    int status = -1;
-    QString err;
-};
-
-// pellomire-skin, run on a medium with the build's design rectangles.
-struct SkinCommand : CommandRun {
-    SkinCommand(const std::string& medium, const QStringList& arguments)
-        : CommandRun(PELLOMIRE_SKIN_COMMAND, QStringList(arguments) << "--design" << PELLOMIRE_DESIGN_RECTANGLES
-                                                                    << QString::fromStdString(medium)) {}
-};
-
-const QStringList GermanSkin{"--name", "Klangstudio", "--tagline", "Installations-CD für Klangstudio 4",
-                             "--accent", "#d0761c", "--label", "run=Installieren", "--label", "info=Hinweise",
-                             "--label", "about=Über", "--label", "quit=Beenden", "--label",
-                             "help-close=Schließen", "--help-title", "Hilfe", "--about", "Klangstudio 4.2",
-                             "--about", "© 2025 Beispiel GmbH"};
 
 } // namespace
 
@@ -209,16 +104,6 @@ private slots:
     void without_a_usable_picture_the_window_is_the_program_own();
     void a_screen_gets_the_density_it_wants_data();
     void a_screen_gets_the_density_it_wants();
-    void the_checker_names_what_is_wrong_with_the_pictures_data();
-    void the_checker_names_what_is_wrong_with_the_pictures();
-    void preview_takes_the_scale_of_a_screen_data();
-    void preview_takes_the_scale_of_a_screen();
-    void skin_command_draws_what_the_checker_accepts_and_the_window_shows();
-    void skin_command_without_choices_draws_the_program_own_pictures();
-    void skin_command_reports_texts_that_do_not_fit_data();
-    void skin_command_reports_texts_that_do_not_fit();
-    void skin_command_refuses_a_logo_it_cannot_take_data();
-    void skin_command_refuses_a_logo_it_cannot_take();
 };
 
 void MediumPicturesTest::each_picture_shows_at_its_place_data() {
@@ -475,220 +360,6 @@ void MediumPicturesTest::a_screen_gets_the_density_it_wants() {
         QVERIFY(image == own);
     else
         QCOMPARE(QColor(image.pixel(image.width() / 2, image.height() / 2)), QColor(colour));
-}
-
-void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures_data() {
-    QTest::addColumn<std::function<void(const Medium&)>>("make");
-    QTest::addColumn<QStringList>("findings");  // "severity file | words of what", after autorun.inf's
-    using Make = std::function<void(const Medium&)>;
-    const auto both = [](const Medium& m, const std::string& file) {
-        m.Picture(file + ".png", Flat(OwnSize(QString::fromStdString(file)), Magenta));
-        m.Picture(file + "@2x.png", Flat(OwnSize(QString::fromStdString(file), 2), Magenta));
-    };
-    QTest::newRow("pictures at both densities")
-        << Make([both](const Medium& m) {
-               both(m, "background");
-               both(m, "button-run");
-           })
-        << QStringList{"note MEDIUM/skin | the medium brings 2 of the window's 13 pictures: background, button-run; "
-                       "the others are the program's own"};
-    QTest::newRow("a picture without its twin")
-        << Make([](const Medium& m) { m.Picture("about.png", Flat(QSize(268, 216), Magenta)); })
-        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: about;",
-                       "warning MEDIUM/skin/about.png | no twin at twice the design's size, about@2x.png, so a "
-                       "screen of twice the pixel density shows this one blown up"};
-    QTest::newRow("pictures of another size")
-        << Make([](const Medium& m) {
-               m.Picture("button-run.png", Flat(QSize(100, 50), Magenta));
-               m.Picture("button-run@2x.png", Flat(QSize(128, 64), Magenta));
-           })
-        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: button-run;",
-                       "warning MEDIUM/skin/button-run.png | it is 100 x 50 pixels, not 64 x 32: the window shows it "
-                       "at 64 x 32, cut off or stretched"};
-    QTest::newRow("a file the menu cannot decode")
-        << Make([both](const Medium& m) {
-               both(m, "about");
-               m.File("about.png", "");
-               m.File("button-quit@2x.png", "GIF89a");
-           })
-        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: about;",
-                       "warning MEDIUM/skin/about.png | cannot show it: it is empty, so the window shows "
-                       "about@2x.png scaled down in its place",
-                       "warning MEDIUM/skin/button-quit@2x.png | cannot show it: it is no PNG or JPEG picture, so "
-                       "the window shows the program's own button-quit picture"};
-    QTest::newRow("files that name no picture, or are not used")
-        << Make([both](const Medium& m) {
-               both(m, "icon");
-               m.File("icon.jpg", Encoded(Flat(QSize(16, 16), Magenta), "JPEG"));
-               m.File("logo.png", Encoded(Flat(QSize(16, 16), Magenta), "PNG"));
-           })
-        << QStringList{"note MEDIUM/skin | brings 1 of the window's 13 pictures: icon;",
-                       "warning MEDIUM/skin/icon.jpg | the menu does not use it, but icon.png",
-                       "warning MEDIUM/skin/logo.png | names none of the window's pictures"};
-    QTest::newRow("a link that leads out of the medium")
-        << Make([](const Medium& m) {
-               m.fixture.Write("elsewhere.png", Encoded(Flat(OwnSize("about"), Magenta), "PNG"));
-               fs::create_directories(m.Skin());
-               fs::create_symlink(fs::path(m.root).parent_path() / "elsewhere.png", m.Skin() + "/about.png");
-           })
-        << QStringList{"note MEDIUM/skin | brings 0 of the window's 13 pictures;",
-                       "warning MEDIUM/skin/about.png | the menu does not use it: it is a link that leads out of "
-                       "the medium"};
-}
-
-void MediumPicturesTest::the_checker_names_what_is_wrong_with_the_pictures() {
-    QFETCH(std::function<void(const Medium&)>, make);
-    QFETCH(QStringList, findings);
-    Medium medium;
-    make(medium);
-    const pellomire::MediumReport report = pellomire::CheckMedium(medium.root);
-    QVERIFY(report.menuStarts);
-    // The fixture's autorun.inf lies in the medium's root, its commands are
-    // not on it: only the findings of the pictures are compared.
-    QStringList found = Findings(report, medium.root);
-    found = found.filter(QRegularExpression("^\\w+ MEDIUM/skin"));
-    QVERIFY2(found.size() == findings.size(), qPrintable(found.join('\n')));
-    for (int i = 0; i < findings.size(); ++i) {
-        const QStringList expected = findings[i].split(" | ");
-        QVERIFY2(found[i].startsWith(expected[0] + " | "), qPrintable(found[i]));
-        QVERIFY2(found[i].contains(expected[1]), qPrintable(found[i]));
-    }
-}
-
-void MediumPicturesTest::preview_takes_the_scale_of_a_screen_data() {
-    QTest::addColumn<QStringList>("arguments");  // before the preview's file and the medium
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QSize>("pixels");          // of the preview, when there is one
-    QTest::addColumn<QString>("message");       // words of the standard error
-    QTest::newRow("no scale") << QStringList{} << 0 << QSize(400, 260) << "";
-    QTest::newRow("twice the density") << QStringList{"--scale", "2"} << 0 << QSize(800, 520) << "";
-    QTest::newRow("1.5") << QStringList{"--scale", "1.5"} << 0 << QSize(600, 390) << "";
-    QTest::newRow("no number") << QStringList{"--scale", "two"} << 2 << QSize() << "--scale needs a number";
-    QTest::newRow("no screen") << QStringList{"--scale", "0"} << 2 << QSize() << "--scale needs a number";
-    QTest::newRow("a number Qt would read as 1") << QStringList{"--scale", "0x4"} << 2 << QSize()
-                                                 << "--scale needs a number from 0.25 to 4, such as 2, not 0x4";
-    QTest::newRow("a window of no pixels") << QStringList{"--scale", "0.001"} << 2 << QSize()
-                                           << "--scale needs a number from 0.25 to 4";
-    QTest::newRow("without a preview") << QStringList{"--scale", "2", "--no-preview"} << 2 << QSize()
-                                       << "give --preview";
-}
-
-void MediumPicturesTest::preview_takes_the_scale_of_a_screen() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, status);
-    QFETCH(QSize, pixels);
-    QFETCH(QString, message);
-    Medium medium;
-    const QString preview = QString::fromStdString(medium.fixture.PathOf("preview.png"));
-    if (arguments.removeAll("--no-preview") == 0) arguments << "--preview" << preview;
-    const CommandRun run(PELLOMIRE_CHECK_BINARY, arguments << QString::fromStdString(medium.root));
-    QCOMPARE(run.status, status);
-    QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    if (pixels.isEmpty()) return;
-    const QImage shown(preview);
-    QCOMPARE(shown.size(), pixels);
-    // The frame's corner, where only the window's own picture lies: at a
-    // scale of 2 that of twice the size, pixel for pixel.
-    if (pixels.width() == 800) {
-        QImage own = QImage(":/pictures/background@2x").convertToFormat(QImage::Format_RGB32);
-        own.setDevicePixelRatio(1);  // which Qt reads from the name
-        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32).copy(0, 0, 24, 24), own.copy(0, 0, 24, 24));
-    }
-}
-
-void MediumPicturesTest::skin_command_draws_what_the_checker_accepts_and_the_window_shows() {
-    Medium medium;
-    const SkinCommand command(medium.root, GermanSkin);
-    QVERIFY2(command.status == 0, qPrintable(command.err));
-    const pellomire::MediumReport report = pellomire::CheckMedium(medium.root);
-    QVERIFY(report.menuStarts);
-    const QStringList found = Findings(report, medium.root).filter("MEDIUM/skin");
-    QCOMPARE(found.size(), 1);
-    QVERIFY2(found.first().startsWith("note MEDIUM/skin | the medium brings all 13 of the window's pictures"),
-             qPrintable(found.first()));
-
-    // The window shows the drawn pictures: the lit Run button as it was drawn.
-    Window w(medium);
-    QVERIFY(w.started);
-    Show(w, Showing::HotButton, 2);
-    const QImage drawn(QString::fromStdString(medium.Skin() + "/button-run.png"));
-    QCOMPARE(w.Grab().copy(w.Place("MainButtons", 2)), drawn.convertToFormat(QImage::Format_RGB32));
-}
-
-void MediumPicturesTest::skin_command_without_choices_draws_the_program_own_pictures() {
-    Medium medium;
-    const SkinCommand command(medium.root, {});
-    QVERIFY2(command.status == 0, qPrintable(command.err));
-    // The pictures the program keeps without loss, at both densities.
-    for (const forms::PictureName& name : pellomire::PictureFiles()) {
-        const QString file = QString::fromStdString(name.file);
-        if (file.endsWith("background")) continue;  // JPEG in the program
-        for (const QString& density : {QString(), QString("@2x")}) {
-            // As the screen composes them: the icon file keeps the colour of a
-            // half-transparent pixel in other words than a PNG.
-            const auto shown = QImage::Format_ARGB32_Premultiplied;
-            const QImage own = QImage(":/pictures/" + file + density).convertToFormat(shown);
-            const QImage drawn =
-                QImage(QString::fromStdString(medium.Skin()) + "/" + file + density + ".png").convertToFormat(shown);
-            QVERIFY2(!own.isNull() && own == drawn, qPrintable(file + density));
-        }
-    }
-}
-
-void MediumPicturesTest::skin_command_reports_texts_that_do_not_fit_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("report");  // words of the line that names the text and its place
-    QTest::newRow("a label too long for its button")
-        << QStringList{"--label", "info=Informationen"} << "\"Informationen\", the label of the Info button";
-    QTest::newRow("a label too long for the help screen's button")
-        << QStringList{"--label", "help-close=Schließen und zurück"}
-        << "\"Schließen und zurück\", the label of the help screen's Close button";
-    QTest::newRow("a name too long for the frame")
-        << QStringList{"--name", "The Complete Sound Studio Collection"} << "the name in the window's frame";
-    QTest::newRow("characters the font lacks")
-        << QStringList{"--name", "Studio \xE8\xA3\xBD\xE5\x93\x81 \xF0\x9F\x98\x80"}
-        << "the name in the window's frame, has characters that its font (LiberationSans-Bold.ttf) lacks: "
-           "\xE8\xA3\xBD (U+88FD), \xE5\x93\x81 (U+54C1), \xF0\x9F\x98\x80 (U+1F600)";
-    QTest::newRow("more lines than the about picture holds")
-        << QStringList{"--about", "One", "--about", "Two", "--about", "Three", "--about", "Four"}
-        << "the about picture holds 3 lines under the name, not 4";
-}
-
-void MediumPicturesTest::skin_command_reports_texts_that_do_not_fit() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, report);
-    Medium medium;
-    const SkinCommand command(medium.root, arguments);
-    QCOMPARE(command.status, 1);
-    QVERIFY2(command.err.contains(report), qPrintable(command.err));
-    QVERIFY2(!fs::exists(medium.Skin()), "pictures were written");
-}
-
-// A logo that is no regular file, or is larger than any window needs, is
-// refused before it is read or decoded.
-void MediumPicturesTest::skin_command_refuses_a_logo_it_cannot_take_data() {
-    QTest::addColumn<std::function<std::string(const Medium&)>>("make");  // the logo's path
-    QTest::addColumn<QString>("report");
-    using Make = std::function<std::string(const Medium&)>;
-    QTest::newRow("a named pipe") << Make([](const Medium& m) {
-        const std::string path = m.fixture.PathOf("logo.png");
-        mkfifo(path.c_str(), 0600);
-        return path;
-    }) << "it is no regular file";
-    QTest::newRow("a picture wider than any window needs") << Make([](const Medium& m) {
-        m.fixture.Write("logo.png", Encoded(Flat(QSize(4097, 2), Magenta), "PNG"));
-        return m.fixture.PathOf("logo.png");
-    }) << "is 4097 x 2 pixels, more than the 4096 x 4096 it may have";
-}
-
-void MediumPicturesTest::skin_command_refuses_a_logo_it_cannot_take() {
-    QFETCH(std::function<std::string(const Medium&)>, make);
-    QFETCH(QString, report);
-    Medium medium;
-    const SkinCommand command(medium.root, {"--logo", QString::fromStdString(make(medium))});
-    QCOMPARE(command.status, 2);
-    QVERIFY2(command.err.contains(report), qPrintable(command.err));
-    QVERIFY2(!fs::exists(medium.Skin()), "pictures were written");
 }
 
 QTEST_MAIN(MediumPicturesTest)
