@@ -7,9 +7,9 @@
 #include "interaction/keyboard.h"
 #include "interaction/launching.h"
 #include "interaction/main_buttons.h"
+#include "interaction/program_scroll.h"
 #include "interaction/window_placement.h"
 #include "menu/utilities_menu.h"
-#include "interaction/program_scroll.h"
 
 namespace pellomire {
 

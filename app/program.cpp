@@ -9,8 +9,9 @@ namespace pellomire {
 
 namespace {
 
-const Command Menu{ProgramName, "usage: pellomire [--help | --version]\n"
-                                "  Run from the medium's root, where autorun.inf lies.\n"};
+const Command Menu{ProgramName,
+                   "usage: pellomire [--help | --version]\n"
+                   "  Run from the medium's root, where autorun.inf lies.\n"};
 
 // --help and --version are answered before the toolkit starts, so they need
 // no display. Other options with two dashes are wrong usage; the toolkit's own
@@ -33,8 +34,7 @@ int RunPellomire(int argc, char** argv) {
     os::SystemProcessStarter processes;
     os::LogindPowerService power;
     forms::DesktopWindowManager windows;
-    MenuRun run(application.Services(), SystemServices{processes, power, windows}, {},
-                application.ProgramDirectory());
+    MenuRun run(application.Services(), SystemServices{processes, power, windows}, {}, application.ProgramDirectory());
     return application.Run(run.m.MainForm);
 }
 

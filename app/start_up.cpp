@@ -2,10 +2,10 @@
 
 #include "config/setup_reader.h"
 #include "config/text_loaders.h"
+#include "interaction/program_scroll.h"
 #include "window/button_placement.h"
 #include "window/initial_appearance.h"
 #include "window/program_list.h"
-#include "interaction/program_scroll.h"
 
 namespace pellomire {
 

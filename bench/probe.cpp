@@ -199,7 +199,9 @@ bool DropCaches() {
 }
 
 double RusageMs(const rusage& r) {
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     return ms(r.ru_utime) + ms(r.ru_stime);
 }
 
@@ -309,11 +311,13 @@ private:
                 dup2(out, 2);
             }
             if (!o_.cgroup.empty() && !JoinCgroup(o_.cgroup)) {
-                std::fprintf(stderr, "pellomire-bench-probe: cannot join the control group %s: %s\n", o_.cgroup.c_str(), std::strerror(errno));
+                std::fprintf(stderr, "pellomire-bench-probe: cannot join the control group %s: %s\n", o_.cgroup.c_str(),
+                             std::strerror(errno));
                 _exit(127);
             }
             if (chdir(o_.cwd.c_str()) != 0) {
-                std::fprintf(stderr, "pellomire-bench-probe: cannot enter %s: %s\n", o_.cwd.c_str(), std::strerror(errno));
+                std::fprintf(stderr, "pellomire-bench-probe: cannot enter %s: %s\n", o_.cwd.c_str(),
+                             std::strerror(errno));
                 _exit(127);
             }
             execvp(o_.command[0], o_.command.data());
@@ -336,7 +340,7 @@ private:
 
     void Handle(xcb_generic_event_t* event, double now) {
         const uint8_t type = event->response_type & 0x7f;
-        if (type == 0) return;  // an error: a window that went before we asked about it
+        if (type == 0) return; // an error: a window that went before we asked about it
         switch (type) {
         case XCB_CREATE_NOTIFY: {
             auto* e = reinterpret_cast<xcb_create_notify_event_t*>(event);
@@ -394,9 +398,7 @@ private:
         }
     }
 
-    bool Counts(const TopLevel& w) const {
-        return o_.width == 0 || (w.width == o_.width && w.height == o_.height);
-    }
+    bool Counts(const TopLevel& w) const { return o_.width == 0 || (w.width == o_.width && w.height == o_.height); }
 
     // Handles events until `done` holds (true) or the deadline passes (false).
     bool Pump(double deadline, const std::function<bool()>& done) {
@@ -496,8 +498,8 @@ private:
         const xcb_setup_t* setup = xcb_get_setup(c_);
         const uint8_t first = setup->min_keycode;
         const int count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* r =
-            xcb_get_keyboard_mapping_reply(c_, xcb_get_keyboard_mapping(c_, first, static_cast<uint8_t>(count)), nullptr);
+        xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, first, static_cast<uint8_t>(count)), nullptr);
         if (!r) Fail("no keyboard mapping");
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
         uint8_t code = 0;
@@ -529,7 +531,8 @@ private:
             Print("quit_wall_ms", exitTime_ - t0);
             Print("quit_unmap_ms", unmapped_ >= 0 ? unmapped_ - t0 : -1.0);
             Print("quit_cpu_ms", RusageMs(usage) - c0);
-            Print("exit_status", static_cast<long long>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
+            Print("exit_status",
+                  static_cast<long long>(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
         }
     }
 

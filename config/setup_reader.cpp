@@ -17,7 +17,7 @@ using os::ErrorKind;
 // The file slot with the open configuration, and what a failure names.
 struct SetupFile {
     os::FileSlot& slot;
-    std::string lastLine;  // the line Read returned last
+    std::string lastLine; // the line Read returned last
 
     [[noreturn]] void Fail(int line, ErrorKind kind, const std::string& what) const {
         throw os::RuntimeError::At(slot.Path(), line, what, kind);
@@ -81,10 +81,10 @@ long ReadCount(SetupFile& file, int line) {
         folders += os::Bounded(search.searched[i]);
     }
     throw os::RuntimeError::At(os::Joined(search.root, "autorun.inf"), 0,
-                                  "no file autorun.inf (in any letter case) in the current folder or in a folder "
-                                  "above it up to the mount point; looked in " +
-                                      folders,
-                                  ErrorKind::NoSetup);
+                               "no file autorun.inf (in any letter case) in the current folder or in a folder "
+                               "above it up to the mount point; looked in " +
+                                   folders,
+                               ErrorKind::NoSetup);
 }
 
 } // namespace
@@ -129,8 +129,7 @@ void ReadSetup(MainModule& m) {
     m.ProgramCommands.assign(static_cast<std::size_t>(m.ProgramCount), std::string());
     for (long i = 0; i < m.ProgramCount; ++i) {
         const std::string number = std::to_string(i + 1);
-        m.ProgramTitles[i] =
-            file.Value(section.Title(i, m.LiftMode), "title", "the title line of program " + number);
+        m.ProgramTitles[i] = file.Value(section.Title(i, m.LiftMode), "title", "the title line of program " + number);
         m.ProgramCommands[i] =
             prefix + file.Value(section.Command(i, m.LiftMode), "command", "the command line of program " + number);
     }

@@ -10,7 +10,7 @@ inline constexpr char SetupHeader[] = "[Pellomire]";
 // fixed place after the header, the lift step only after the effect line
 // Lift, then a title line and a command line for each program.
 struct SectionLines {
-    int header = 0;  // the line of the header; 0 when the file has none
+    int header = 0; // the line of the header; 0 when the file has none
 
     int Info() const { return header + 1; }
     int Count() const { return header + 2; }

@@ -31,10 +31,10 @@ void LoadHelp(MainModule& m) {
     const std::string& folder = m.Runtime.ProgramDirectory();
     const auto path = os::ResolveBelow(folder, HelpFileName);
     if (!path) {
-        throw os::RuntimeError::At(os::Joined(folder, HelpFileName), 0,
-                                      "the file leads out of the program's folder " + os::Bounded(folder) +
-                                          ", where it must lie",
-                                      os::ErrorKind::Outside);
+        throw os::RuntimeError::At(
+            os::Joined(folder, HelpFileName), 0,
+            "the file leads out of the program's folder " + os::Bounded(folder) + ", where it must lie",
+            os::ErrorKind::Outside);
     }
     m.MainForm("HelpLabel").SetCaption(ReadWholeFile(m.Runtime.Files(), *path, HelpTextLimits));
     SetUpHelpScroll(m);

@@ -25,12 +25,12 @@
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/pointer.h"
-#include "platform/system/process_starter.h"
 #include "platform/forms/quiet_services.h"
-#include "platform/system/runtime_error.h"
-#include "platform/system/text_encoding.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_picture.h"
+#include "platform/system/process_starter.h"
+#include "platform/system/runtime_error.h"
+#include "platform/system/text_encoding.h"
 
 namespace pellomire_fuzz {
 
@@ -72,8 +72,8 @@ struct KeptBoxes : forms::QuietMessageBoxes {
     std::vector<std::string> texts;
 };
 
-const char* const MediumFiles[] = {"autorun.inf", "Info.txt", "Help.dat", "skin/background.png", "skin/about.jpg",
-                                   "skin"};
+const char* const MediumFiles[] = {"autorun.inf",         "Info.txt",       "Help.dat",
+                                   "skin/background.png", "skin/about.jpg", "skin"};
 
 // Removes a file of the medium, whatever it is (a folder of an earlier input too).
 void RemoveFile(const std::string& path) {
@@ -216,11 +216,11 @@ std::string PixelsOf(const forms::Control& c) {
 void HoverAndClickTitles(pellomire::MenuRun& run, StartIsAFinding& processes, const forms::KeptErrors& errors) {
     pellomire::MainModule& m = run.m;
     forms::Form& f = m.MainForm;
-    const forms::Place away{1, 1};  // the window's corner, on none of the titles
+    const forms::Place away{1, 1}; // the window's corner, on none of the titles
     for (long i = 0; i < m.ProgramCount; ++i) {
         forms::Control& title = f("MainPrograms", static_cast<int>(i));
         const forms::Place middle = forms::MiddleOf(title);
-        if (forms::ControlAt(f, middle) != &title) continue;  // scrolled out of view
+        if (forms::ControlAt(f, middle) != &title) continue; // scrolled out of view
         const std::string before = PixelsOf(title);
         const std::string which = "title " + std::to_string(i + 1);
         forms::MovePointer(f, middle);
@@ -263,8 +263,7 @@ void ScrollToBothEnds(forms::Runtime& runtime, const forms::KeptErrors& errors, 
     for (const double value : {static_cast<double>(bar.Max()), 0.0}) {
         bar.SetValue(value);
         if (runtime.Ended())
-            Finding("scrolling " + bar.Name() + " to " + std::to_string(value) + " failed",
-                    FirstLine(errors));
+            Finding("scrolling " + bar.Name() + " to " + std::to_string(value) + " failed", FirstLine(errors));
     }
 }
 

@@ -47,8 +47,8 @@ struct MediumInput {
     FileInput autorun;
     std::optional<FileInput> info;
     FileInput help{DefaultHelp};
-    std::optional<FileInput> background;  // skin/background.png
-    std::optional<FileInput> about;       // skin/about.jpg
+    std::optional<FileInput> background; // skin/background.png
+    std::optional<FileInput> about;      // skin/about.jpg
 };
 
 namespace detail {
@@ -87,14 +87,14 @@ inline std::string Expanded(const std::string& bytes, std::size_t& budget) {
         while (star < bytes.size() && star - open <= 9 && bytes[star] >= '0' && bytes[star] <= '9') ++star;
         const bool repeat = star > open + 1 && star < bytes.size() && bytes[star] == '*';
         const std::size_t close = repeat ? bytes.find('}', star) : std::string::npos;
-        if (close == std::string::npos) {  // no repeat: the brace is a byte like any other
+        if (close == std::string::npos) { // no repeat: the brace is a byte like any other
             take(bytes, open, 1);
             at = open + 1;
             continue;
         }
         const std::string text = bytes.substr(star + 1, close - star - 1);
-        for (unsigned long n = std::stoul(bytes.substr(open + 1, star - open - 1)); n > 0 && budget > 0 && !text.empty();
-             --n)
+        for (unsigned long n = std::stoul(bytes.substr(open + 1, star - open - 1));
+             n > 0 && budget > 0 && !text.empty(); --n)
             take(text, 0, text.size());
         at = close + 1;
     }

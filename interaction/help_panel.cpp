@@ -56,10 +56,8 @@ void HelpScroll_Scroll(MainModule& m) {
     // At the bar's end the text's end stands at the frame's bottom: the whole
     // units of the range need not add up to the text's overhang, which for a
     // long text falls short by up to a unit.
-    if (bar.Value() >= bar.Max() && bar.Max() > 0)
-        label.SetTop(f("HelpImage", 5).Height() - label.Height());
-    else
-        label.SetTop(-1 * (bar.Value() * m.HelpScrollUnit));
+    if (bar.Value() >= bar.Max() && bar.Max() > 0) label.SetTop(f("HelpImage", 5).Height() - label.Height());
+    else label.SetTop(-1 * (bar.Value() * m.HelpScrollUnit));
 }
 
 void HelpScroll_Change(MainModule& m) { HelpScroll_Scroll(m); }

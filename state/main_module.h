@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "state/main_class.h"
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
-#include "platform/system/power.h"
-#include "platform/system/process_starter.h"
-#include "platform/forms/window_manager.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/twips.h"
+#include "platform/forms/window_manager.h"
+#include "platform/system/power.h"
+#include "platform/system/process_starter.h"
+#include "state/main_class.h"
 
 namespace pellomire {
 

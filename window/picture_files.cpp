@@ -4,18 +4,9 @@ namespace pellomire {
 
 const std::vector<forms::PictureName>& PictureFiles() {
     static const std::vector<forms::PictureName> files{
-        {"P1", "background"},
-        {"P2", "icon"},
-        {"P3", "help-text-background"},
-        {"P4", "button-help-close"},
-        {"P5", "help-background"},
-        {"P6", "about"},
-        {"P7", "button-quit"},
-        {"P8", "button-about"},
-        {"P9", "button-run"},
-        {"P10", "button-info"},
-        {"P11", "button-help"},
-        {"P12", "button-minimise"},
+        {"P1", "background"},      {"P2", "icon"},         {"P3", "help-text-background"}, {"P4", "button-help-close"},
+        {"P5", "help-background"}, {"P6", "about"},        {"P7", "button-quit"},          {"P8", "button-about"},
+        {"P9", "button-run"},      {"P10", "button-info"}, {"P11", "button-help"},         {"P12", "button-minimise"},
         {"P13", "button-close"},
     };
     return files;

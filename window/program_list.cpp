@@ -6,8 +6,7 @@ namespace pellomire {
 
 namespace {
 
-void DressLabel(forms::Control& label, const std::string& title, forms::Colour back, forms::Colour fore,
-                float width) {
+void DressLabel(forms::Control& label, const std::string& title, forms::Colour back, forms::Colour fore, float width) {
     label.SetCaption(title);
     label.SetBackColor(back);
     label.SetForeColor(fore);

@@ -7,6 +7,8 @@ using forms::Kind;
 // Each container's controls are listed topmost first; a container comes before
 // the controls it holds.
 const forms::FormDesign& MainFormDesign() {
+    // A table, a row to a control, laid out by hand.
+    // clang-format off
     static const forms::FormDesign design{
         "MainForm", 6000, 3900, "Caption=Pellomire; BorderStyle=0; Picture=P1; Icon=P2",
         {
@@ -70,10 +72,13 @@ const forms::FormDesign& MainFormDesign() {
             {Kind::Image, "MainButtons", 4, "Form", -1, 440, 480, 360, 180, -1, "Picture=P11"},
         },
         {}};
+    // clang-format on
     return design;
 }
 
 const forms::FormDesign& MenusFormDesign() {
+    // A table, a row to a control, laid out by hand.
+    // clang-format off
     static const forms::FormDesign design{
         "MenusForm", 4800, 3600, "Caption=MenusForm",
         {},
@@ -91,6 +96,7 @@ const forms::FormDesign& MenusFormDesign() {
             {"MenuComm1", 1, 3, "Insert CD", ""},
             {"MenuComm1", 2, 3, "CD Information", ""},
         }};
+    // clang-format on
     return design;
 }
 

@@ -17,8 +17,8 @@ enum MainButtonIndex : int {
     HelpButton = 4,
     MinimiseButton = 5,
     CloseButton = 6,
-    HelpCloseButton = 7,  // the help screen's Close button, on the help panel
-    IdleButton = 8,       // no picture: the hot button when none is hot
+    HelpCloseButton = 7, // the help screen's Close button, on the help panel
+    IdleButton = 8,      // no picture: the hot button when none is hot
 };
 
 // The list area fits up to this many titles; with more, the titles keep a

@@ -64,8 +64,8 @@ QString DescriptionOf(const Control& control) {
 
 struct Placed {
     QWidget* widget;
-    QRect rect;  // in the container, pixels
-    int depth;   // in the container's stacking order, 0 for the topmost
+    QRect rect; // in the container, pixels
+    int depth;  // in the container's stacking order, 0 for the topmost
 };
 
 // Cuts `items` into the runs along one axis that no item reaches across,
@@ -351,7 +351,7 @@ private:
     struct Line {
         int start = 0, end = 0;
         std::size_t paragraph = 0;
-        int number = 0;  // in its paragraph
+        int number = 0; // in its paragraph
     };
 
     QString Give(const Line& line, int* startOffset, int* endOffset) const {

@@ -21,8 +21,8 @@
 #include "desktop_services.h"
 #include "form.h"
 #include "platform/system/paths.h"
-#include "widgets.h"
 #include "runtime.h"
+#include "widgets.h"
 
 namespace forms {
 
@@ -278,8 +278,8 @@ void PrepareToolkit() {
 
 struct Application::Parts {
     Parts(int& argc, char** argv, const std::string& programName) : platformStart(programName), app(argc, argv) {}
-    PlatformStart platformStart;  // before Qt reads its platform
-    FontConfigurationReader fontConfiguration;  // next: it runs while the rest is made
+    PlatformStart platformStart;               // before Qt reads its platform
+    FontConfigurationReader fontConfiguration; // next: it runs while the rest is made
     QApplication app;
     DesktopMessageBoxes messageBoxes;
     StandardError errors;

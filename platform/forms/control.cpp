@@ -20,26 +20,33 @@ Control::~Control() = default;
 const std::string& Control::Name() const { return array_->Name(); }
 
 void Control::RequireKind(Kind kind, const char* property) const {
-    if (kind_ != kind)
-        throw os::RuntimeError(std::string("the control ") + Name() + " has no property " + property);
+    if (kind_ != kind) throw os::RuntimeError(std::string("the control ") + Name() + " has no property " + property);
 }
 
-void Control::SetLeft(double twips) { p_.left = static_cast<float>(twips); UpdateGeometry(); }
-void Control::SetTop(double twips) { p_.top = static_cast<float>(twips); UpdateGeometry(); }
+void Control::SetLeft(double twips) {
+    p_.left = static_cast<float>(twips);
+    UpdateGeometry();
+}
+void Control::SetTop(double twips) {
+    p_.top = static_cast<float>(twips);
+    UpdateGeometry();
+}
 void Control::SetWidth(double twips) {
     p_.width = static_cast<float>(twips);
     UpdateAutoSize();
     UpdateGeometry();
 }
-void Control::SetHeight(double twips) { p_.height = static_cast<float>(twips); UpdateGeometry(); }
+void Control::SetHeight(double twips) {
+    p_.height = static_cast<float>(twips);
+    UpdateGeometry();
+}
 
 void Control::UpdateGeometry() {
     if (!widget_ || kind_ == Kind::Form) return;
     const PixelRect r = PixelRectOf(p_.left, p_.top, p_.width, p_.height);
     if (auto* painted = dynamic_cast<PaintedWidget*>(widget_); painted && kind_ == Kind::Label)
         painted->ShownPart(QRect(r.x, r.y, r.width, r.height));
-    else
-        widget_->setGeometry(r.x, r.y, r.width, r.height);
+    else widget_->setGeometry(r.x, r.y, r.width, r.height);
 }
 
 QWidget* Control::Widget() const {
@@ -72,9 +79,18 @@ void Control::UpdateMouse() {
         widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !p_.enabled || !p_.takesMouse);
 }
 
-void Control::SetBackColor(Colour colour) { p_.backColor = colour; UpdateAppearance(); }
-void Control::SetForeColor(Colour colour) { p_.foreColor = colour; UpdateAppearance(); }
-void Control::SetBackStyle(int style) { p_.backStyle = style; UpdateAppearance(); }
+void Control::SetBackColor(Colour colour) {
+    p_.backColor = colour;
+    UpdateAppearance();
+}
+void Control::SetForeColor(Colour colour) {
+    p_.foreColor = colour;
+    UpdateAppearance();
+}
+void Control::SetBackStyle(int style) {
+    p_.backStyle = style;
+    UpdateAppearance();
+}
 
 void Control::SetCaption(const std::string& caption) {
     const std::string previous = std::exchange(p_.caption, caption);
@@ -138,9 +154,7 @@ void Control::UpdateAppearance() {
     widget_->update();
 }
 
-void Control::SetContainer(Control& container) {
-    form_.MoveToContainer(*this, container);
-}
+void Control::SetContainer(Control& container) { form_.MoveToContainer(*this, container); }
 
 void Control::SetTabStop(bool tabStop) {
     p_.tabStop = tabStop;
@@ -179,8 +193,8 @@ void Control::SetValue(double value) {
     RequireKind(Kind::VScrollBar, "Value");
     const std::int16_t v = ToInteger16(value);
     if (v < std::min(p_.min, p_.max) || v > std::max(p_.min, p_.max))
-        throw os::RuntimeError("invalid property value: " + Name() + ".Value " + std::to_string(v) +
-                           " lies outside " + std::to_string(p_.min) + " to " + std::to_string(p_.max));
+        throw os::RuntimeError("invalid property value: " + Name() + ".Value " + std::to_string(v) + " lies outside " +
+                               std::to_string(p_.min) + " to " + std::to_string(p_.max));
     p_.value = v;
     ApplyScrollBar(widget_, p_);
 }

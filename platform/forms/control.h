@@ -22,32 +22,32 @@ struct ControlProperties {
     bool enabled = true;
     Colour backColor = RGB(46, 46, 46);
     Colour foreColor = RGB(0, 0, 0);
-    int backStyle = 1;        // 0 transparent, 1 opaque
+    int backStyle = 1; // 0 transparent, 1 opaque
     std::string caption;
     std::string text;
-    std::string fontName;     // "" for the runtime's default font
+    std::string fontName; // "" for the runtime's default font
     double fontSize = 8;
     bool fontBold = false;
-    int alignment = 0;        // 0 left, 1 right, 2 centred
+    int alignment = 0; // 0 left, 1 right, 2 centred
     bool autoSize = false;
     bool wordWrap = false;
-    std::string picture;      // name of a picture resource, "" for none
+    std::string picture; // name of a picture resource, "" for none
     bool stretch = false;
     bool multiLine = false;
     bool locked = false;
     bool verticalScrollBar = false;
     bool tabStop = true;
     int tabIndex = -1;
-    bool takesMouse = true;   // False: the mouse passes to what lies beneath
+    bool takesMouse = true; // False: the mouse passes to what lies beneath
     std::int16_t value = 0, min = 0, max = 32767, smallChange = 1, largeChange = 1;
-    std::string accessibleName;  // "" for a label: its caption
-    bool accessibleButton = false; // presented to assistive technology as a button
+    std::string accessibleName;        // "" for a label: its caption
+    bool accessibleButton = false;     // presented to assistive technology as a button
     std::string accessibleDescription; // what it does; "{Caption}" stands for the caption
-    std::string hitAreaOf;    // a hit area: the name of the array whose element of the
-                              // same index it stands for to assistive technology
-    bool decoration = false;  // for the looks only: assistive technology never sees it
-    std::string icon;         // forms: name of the icon picture
-    int borderStyle = 2;      // forms: 0 none, no title bar
+    std::string hitAreaOf;             // a hit area: the name of the array whose element of the
+                                       // same index it stands for to assistive technology
+    bool decoration = false;           // for the looks only: assistive technology never sees it
+    std::string icon;                  // forms: name of the icon picture
+    int borderStyle = 2;               // forms: 0 none, no title bar
 };
 
 // Reads a design's "Name=Value; Flag" items into properties that start from

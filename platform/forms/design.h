@@ -14,11 +14,11 @@ enum class Kind { Form, PictureBox, Label, Image, TextBox, VScrollBar, Menu };
 struct ControlDesign {
     Kind kind;
     std::string name;
-    int index;              // -1 for a control that is not an array element
-    std::string container;  // "" for the form itself
+    int index;             // -1 for a control that is not an array element
+    std::string container; // "" for the form itself
     int containerIndex;
     double left, top, width, height;
-    int tabIndex;           // -1 when the control has none
+    int tabIndex; // -1 when the control has none
     std::string properties;
 };
 

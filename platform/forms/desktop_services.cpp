@@ -20,8 +20,8 @@ bool HasDisplay() {
 void Show(QMessageBox::Icon icon, const std::string& text) {
     if (!HasDisplay()) return;
     // A box of bounded size, whatever a message holds: its OK stays on the screen.
-    QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromStdString(os::Bounded(text, os::MessageLength)),
-                    QMessageBox::Ok);
+    QMessageBox box(icon, QCoreApplication::applicationName(),
+                    QString::fromStdString(os::Bounded(text, os::MessageLength)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -18,11 +18,11 @@ using MouseHandler = std::function<void(int index, int button, int shift, float 
 using KeyHandler = std::function<void(int index, std::int16_t& keyAscii)>;
 
 struct Handlers {
-    IndexHandler Load, Activate, Resize;  // forms
+    IndexHandler Load, Activate, Resize; // forms
     IndexHandler Click, DblClick;
     MouseHandler MouseDown, MouseMove, MouseUp;
     KeyHandler KeyPress;
-    IndexHandler Change, Scroll;          // scroll bars
+    IndexHandler Change, Scroll; // scroll bars
 };
 
 } // namespace forms

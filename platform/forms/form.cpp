@@ -7,8 +7,8 @@
 #include <QMenu>
 
 #include "accessibility.h"
-#include "runtime.h"
 #include "platform/system/runtime_error.h"
+#include "runtime.h"
 #include "widgets.h"
 
 namespace forms {
@@ -79,7 +79,10 @@ Control& ControlArray::Load(int index) {
     const auto siblings = form_.stacking_.find(&container);
     if (siblings != form_.stacking_.end()) {
         for (Control* sibling : siblings->second) {
-            if (&sibling->Array() == this) { above = sibling; break; }
+            if (&sibling->Array() == this) {
+                above = sibling;
+                break;
+            }
         }
     }
     return form_.Create(*this, kind_, index, p, container, above);
@@ -190,14 +193,15 @@ void Form::BuildControls(const FormDesign& design) {
             slot->containerName_ = row.container.empty() ? "Form" : row.container;
             slot->containerIndex_ = row.containerIndex;
         }
-        if (slot->Exists(row.index)) throw os::RuntimeError("the window design holds " + ElementName(row.name, row.index) + " twice");
+        if (slot->Exists(row.index))
+            throw os::RuntimeError("the window design holds " + ElementName(row.name, row.index) + " twice");
         // Design rows list each container's controls topmost first.
         Create(*slot, row.kind, row.index, p, container, nullptr);
     }
 }
 
 void Form::BuildMenus(const FormDesign& design) {
-    std::vector<Control*> levels;  // the last item seen on each level
+    std::vector<Control*> levels; // the last item seen on each level
     for (const MenuDesign& row : design.menus) {
         if (row.level < 1 || row.level > static_cast<int>(levels.size()) + 1)
             throw os::RuntimeError("the menu design nests " + row.name + " wrongly");
@@ -230,9 +234,7 @@ void Form::ApplyTabOrder() {
     }
 }
 
-Control& Form::operator()(const std::string& name, int index) const {
-    return Array(name)(index);
-}
+Control& Form::operator()(const std::string& name, int index) const { return Array(name)(index); }
 
 ControlArray& Form::Array(const std::string& name) const {
     const auto found = arrays_.find(name);

@@ -98,8 +98,8 @@ public:
 
 private:
     friend class ControlArray;
-    Control& Create(ControlArray& array, Kind kind, int index, const ControlProperties& properties,
-                    Control& container, Control* above);
+    Control& Create(ControlArray& array, Kind kind, int index, const ControlProperties& properties, Control& container,
+                    Control* above);
     void BuildControls(const FormDesign& design);
     void BuildMenus(const FormDesign& design);
     void ApplyTabOrder();

@@ -41,12 +41,12 @@ std::optional<int> JpegScanCount(std::string_view jpeg) {
     while (at + 2 <= jpeg.size()) {
         if (Byte(jpeg, at) != 0xFF) return std::nullopt;
         const unsigned marker = Byte(jpeg, at + 1);
-        if (marker == 0xFF) {  // fill bytes before a marker
+        if (marker == 0xFF) { // fill bytes before a marker
             ++at;
             continue;
         }
-        if (marker == 0xD9) return scans;  // end of image
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a segment
+        if (marker == 0xD9) return scans;                           // end of image
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a segment
             at += 2;
             continue;
         }

@@ -12,8 +12,8 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
-#include "platform/system/paths.h"
 #include "picture_bytes.h"
+#include "platform/system/paths.h"
 #include "platform/system/runtime_error.h"
 
 namespace forms {
@@ -55,9 +55,7 @@ bool EndsWhole(const QByteArray& bytes, const QByteArray& format) {
     return bytes.endsWith("\xFF\xD9");
 }
 
-std::string SizeText(const QSize& size) {
-    return std::to_string(size.width()) + " x " + std::to_string(size.height());
-}
+std::string SizeText(const QSize& size) { return std::to_string(size.width()) + " x " + std::to_string(size.height()); }
 
 std::string DensityName(const std::string& file, int density) {
     return density == 1 ? file : file + "@" + std::to_string(density) + "x";
@@ -108,8 +106,8 @@ QPixmap ReadMediumPicture(MediumPicture& report) {
     const qint64 length = file.size();
     if (length == 0) return refuse("it is empty");
     if (length > MaxPictureBytes)
-        return refuse("it has " + std::to_string(length) + " bytes, more than the " +
-                      std::to_string(MaxPictureBytes) + " a picture may have");
+        return refuse("it has " + std::to_string(length) + " bytes, more than the " + std::to_string(MaxPictureBytes) +
+                      " a picture may have");
     QByteArray bytes = file.read(MaxPictureBytes);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -189,8 +187,7 @@ struct Pictures::Store {
     const Decoded& MediumFile(const PictureName& name, int density, Pictures& pictures);
 };
 
-const Pictures::Store::Decoded& Pictures::Store::MediumFile(const PictureName& name, int density,
-                                                            Pictures& pictures) {
+const Pictures::Store::Decoded& Pictures::Store::MediumFile(const PictureName& name, int density, Pictures& pictures) {
     const auto [entry, fresh] = medium.try_emplace({name.file, density});
     Decoded& decoded = entry->second;
     if (!fresh) return decoded;

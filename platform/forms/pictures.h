@@ -27,11 +27,11 @@ inline constexpr int DensityCount = 2;
 // One file of a medium's pictures as the run takes it.
 struct MediumPicture {
     PictureName name;
-    int density = 1;                        // 1 at the design's size, 2 at twice it
-    std::string path;                       // the file found; empty when the medium has none
-    int width = 0, height = 0;              // its picture as the file declares it; 0 when unknown
-    int designWidth = 0, designHeight = 0;  // the program's own picture at this density
-    std::string failure;                    // why it is not shown; empty when it is
+    int density = 1;                       // 1 at the design's size, 2 at twice it
+    std::string path;                      // the file found; empty when the medium has none
+    int width = 0, height = 0;             // its picture as the file declares it; 0 when unknown
+    int designWidth = 0, designHeight = 0; // the program's own picture at this density
+    std::string failure;                   // why it is not shown; empty when it is
     bool Shown() const { return !path.empty() && failure.empty(); }
 };
 

@@ -96,7 +96,7 @@ double Runtime::Timer() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    struct timespec spec{};
+    struct timespec spec {};
     clock_gettime(CLOCK_REALTIME, &spec);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + spec.tv_nsec / 1e9;
 }

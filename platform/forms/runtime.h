@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/file_slot.h"
 #include "pictures.h"
+#include "platform/system/file_slot.h"
 #include "services.h"
 
 class QEventLoop;
@@ -83,7 +83,7 @@ private:
     forms::Pictures pictures_;
     std::string programDirectory_ = "/";
     std::string currentDirectory_;
-    std::vector<QEventLoop*> waitingLoops_;  // RunEventsFor's loops, innermost last
+    std::vector<QEventLoop*> waitingLoops_; // RunEventsFor's loops, innermost last
     bool ended_ = false;
     int exitStatus_ = 0;
 };

@@ -9,7 +9,6 @@ class RuntimeError;
 
 namespace forms {
 
-
 // Modal message boxes. The real one blocks until the user closes it.
 class MessageBoxService {
 public:

@@ -33,9 +33,9 @@ Integer RoundHalfEven(double value) {
     const double rounded = std::nearbyint(value);
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<Integer>::min() ||
         rounded > std::numeric_limits<Integer>::max()) {
-        throw os::RuntimeError("overflow: " + std::to_string(value) + " does not fit in " +
-                               std::to_string(sizeof(Integer) * 8) + " bits",
-                           os::ErrorKind::Overflow);
+        throw os::RuntimeError(
+            "overflow: " + std::to_string(value) + " does not fit in " + std::to_string(sizeof(Integer) * 8) + " bits",
+            os::ErrorKind::Overflow);
     }
     return static_cast<Integer>(rounded);
 }
@@ -53,10 +53,16 @@ std::optional<double> ParseNumber(const std::string& text) {
     std::size_t i = begin;
     if (i < end && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; ++digits; }
+    while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digits;
+    }
     if (i < end && text[i] == '.') {
         ++i;
-        while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; ++digits; }
+        while (i < end && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0 || i != end) return std::nullopt;
     return std::strtod(text.substr(begin, end - begin).c_str(), nullptr);

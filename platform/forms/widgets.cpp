@@ -16,8 +16,8 @@
 #include <QWindow>
 
 #include "form.h"
-#include "runtime.h"
 #include "platform/system/runtime_error.h"
+#include "runtime.h"
 
 namespace forms {
 
@@ -56,8 +56,7 @@ Control* WheelTarget(Control& control) {
     Form& form = control.ParentForm();
     for (Control* c = &control; c != nullptr; c = c->Container()) {
         for (Control* child : form.ChildrenOf(*c)) {
-            if (child->GetKind() == Kind::VScrollBar && child->ReallyVisible() && child->Enabled())
-                return child;
+            if (child->GetKind() == Kind::VScrollBar && child->ReallyVisible() && child->Enabled()) return child;
         }
     }
     return nullptr;
@@ -76,7 +75,7 @@ QString BoxText(const std::string& utf8) {
     const QString text = DisplayText(utf8);
     QString shown;
     shown.reserve(text.size() + text.size() / MaxBoxLineLength + 1);
-    qsizetype start = 0;  // of the part of the line not yet copied
+    qsizetype start = 0; // of the part of the line not yet copied
     while (start < text.size()) {
         const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
         const qsizetype lineEnd = end < 0 ? text.size() : end;
@@ -90,10 +89,10 @@ QString BoxText(const std::string& utf8) {
         if (cut > 0) {
             cut += start;
             shown += QStringView(text).mid(start, cut - start);
-            start = cut + 1;  // the blank becomes the line break
+            start = cut + 1; // the blank becomes the line break
         } else {
             cut = start + MaxBoxLineLength;
-            if (text[cut].isLowSurrogate()) --cut;  // a character is not cut in two
+            if (text[cut].isLowSurrogate()) --cut; // a character is not cut in two
             shown += QStringView(text).mid(start, cut - start);
             start = cut;
         }
@@ -192,9 +191,7 @@ void EventSource::Release(QWidget* widget, QMouseEvent* event) {
     if (click) Raise(control_, &Handlers::Click);
 }
 
-void EventSource::Move(QMouseEvent* event) {
-    RaiseMouse(&Handlers::MouseMove, ButtonsCode(event->buttons()), event);
-}
+void EventSource::Move(QMouseEvent* event) { RaiseMouse(&Handlers::MouseMove, ButtonsCode(event->buttons()), event); }
 
 void EventSource::DoubleClick(QWidget* widget, QMouseEvent* event) {
     // Qt pairs any two quick presses at one spot of the window. Only a second
@@ -268,8 +265,7 @@ void PaintedWidget::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     const Kind kind = control.GetKind();
-    const bool opaque = kind == Kind::Form || kind == Kind::PictureBox ||
-                        (kind == Kind::Label && p.backStyle == 1);
+    const bool opaque = kind == Kind::Form || kind == Kind::PictureBox || (kind == Kind::Label && p.backStyle == 1);
     if (opaque) painter.fillRect(rect(), ToQColor(p.backColor));
     if (!picture_.isNull()) {
         if (p.stretch) painter.drawPixmap(rect(), picture_);
@@ -303,8 +299,7 @@ void CaptionLayout::Update(const ControlProperties& p, int widthPixels) {
     const QFontMetrics metrics(font);
     tops_.assign(1, 0);
     for (const QString& paragraph : paragraphs_) {
-        const QRect bounds =
-            metrics.boundingRect(QRect(0, 0, std::max(1, widthPixels), 1 << 24), flags, paragraph);
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(1, widthPixels), 1 << 24), flags, paragraph);
         tops_.push_back(tops_.back() + std::max(bounds.height(), metrics.height()));
     }
     height_ = tops_.back();
@@ -416,9 +411,7 @@ ScrollBarWidget::ScrollBarWidget(Control& control, QWidget* parent)
         events.TheControl().StoreValueFromWidget(static_cast<std::int16_t>(value));
         if (!applying_) Raise(events.TheControl(), &Handlers::Change);
     });
-    connect(this, &QScrollBar::sliderMoved, this, [this](int) {
-        Raise(events.TheControl(), &Handlers::Scroll);
-    });
+    connect(this, &QScrollBar::sliderMoved, this, [this](int) { Raise(events.TheControl(), &Handlers::Scroll); });
 }
 
 void ScrollBarWidget::Apply(const ControlProperties& p) {

@@ -94,7 +94,7 @@ private:
     QFont font_;
     int flags_ = 0;
     QStringList paragraphs_;
-    std::vector<int> tops_;  // of each paragraph, and the end of the last
+    std::vector<int> tops_; // of each paragraph, and the end of the last
     int height_ = 0;
 };
 
@@ -122,7 +122,7 @@ protected:
 private:
     QPixmap picture_;
     std::string pictureName_;
-    double pictureRatio_ = 0;  // the screen's device pixels to a pixel that picture_ is for
+    double pictureRatio_ = 0; // the screen's device pixels to a pixel that picture_ is for
     CaptionLayout caption_;
 };
 

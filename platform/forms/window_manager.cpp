@@ -18,9 +18,7 @@ namespace {
 // a move to an X window manager (startSystemMove) can start the move from a
 // wrong pointer position and make the window jump. Where the compositor alone
 // places windows (Wayland), the move is handed over.
-bool CompositorPlacesWindows() {
-    return QGuiApplication::platformName() != QLatin1String("xcb");
-}
+bool CompositorPlacesWindows() { return QGuiApplication::platformName() != QLatin1String("xcb"); }
 
 // Follows the pointer after a press on a window's surface: beyond the drag
 // distance it hands the move to the window manager, or moves the window itself
@@ -82,7 +80,7 @@ void DesktopWindowManager::ReleaseCapture() {
 }
 
 std::int32_t DesktopWindowManager::SendMessageA(std::uintptr_t hWnd, std::int32_t message, std::int32_t wParam,
-                                               std::int32_t) {
+                                                std::int32_t) {
     if (message != WM_NCLBUTTONDOWN || wParam != HTCAPTION) return 0;
     QWidget* window = QWidget::find(static_cast<WId>(hWnd));
     if (!window) return 0;

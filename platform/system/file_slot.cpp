@@ -23,10 +23,9 @@ std::string SystemReason(int error) { return std::string(" (") + std::strerror(e
 }
 
 [[noreturn]] void TooLarge(const std::string& path, const std::string& size, std::int64_t limit) {
-    throw RuntimeError::At(path, 0,
-                           "the file has " + size + " bytes, more than the limit of " + std::to_string(limit) +
-                               " bytes",
-                           ErrorKind::TooLarge);
+    throw RuntimeError::At(
+        path, 0, "the file has " + size + " bytes, more than the limit of " + std::to_string(limit) + " bytes",
+        ErrorKind::TooLarge);
 }
 
 // A file that is no regular file is never read: a pipe or a terminal would
@@ -34,10 +33,10 @@ std::string SystemReason(int error) { return std::string(" (") + std::strerror(e
 void CheckKind(const std::string& path, const struct stat& info, std::int64_t limit) {
     if (S_ISDIR(info.st_mode)) throw RuntimeError::At(path, 0, "the file is a folder", ErrorKind::Folder);
     if (!S_ISREG(info.st_mode)) {
-        const char* kind = S_ISFIFO(info.st_mode)                              ? "a pipe"
-                           : S_ISSOCK(info.st_mode)                            ? "a socket"
+        const char* kind = S_ISFIFO(info.st_mode)                           ? "a pipe"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
                            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                                                                               : "something else";
+                                                                            : "something else";
         throw RuntimeError::At(path, 0, std::string("the file is ") + kind + ", not a regular file",
                                ErrorKind::NotAFile);
     }
@@ -49,7 +48,7 @@ void CheckKind(const std::string& path, const struct stat& info, std::int64_t li
 std::string ReadWhole(int fd, const std::string& path, std::size_t expected, std::int64_t limit) {
     std::string content;
     std::size_t used = 0;
-    const auto most = static_cast<std::size_t>(limit) + 1;  // one byte more shows a longer file
+    const auto most = static_cast<std::size_t>(limit) + 1; // one byte more shows a longer file
     for (;;) {
         if (used == content.size()) content.resize(std::min(most, std::max(used + 65536, expected + 1)));
         const ssize_t count = read(fd, &content[used], content.size() - used);
@@ -112,10 +111,9 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
         encoding = DetectEncoding(bytes);
         content = CountsCharacters(encoding) ? HeldText(bytes, encoding) : std::move(bytes);
     } catch (const std::bad_alloc&) {
-        throw RuntimeError::At(path, 0,
-                               "there is not enough memory to read the file (" + std::to_string(info.st_size) +
-                                   " bytes)",
-                               ErrorKind::TooLarge);
+        throw RuntimeError::At(
+            path, 0, "there is not enough memory to read the file (" + std::to_string(info.st_size) + " bytes)",
+            ErrorKind::TooLarge);
     }
 
     content_ = std::move(content);
@@ -162,8 +160,9 @@ std::string FileSlot::Input(std::int64_t count) {
     if (count < 0) throw RuntimeError::At(path_, 0, "cannot read " + std::to_string(count) + " bytes");
     const std::size_t left = content_.size() - position_;
     if (static_cast<std::uint64_t>(count) > left) {
-        throw RuntimeError::At(path_, 0, "read past the end of the file (" + std::to_string(count) +
-                                             " bytes asked for, " + std::to_string(left) + " left)");
+        throw RuntimeError::At(path_, 0,
+                               "read past the end of the file (" + std::to_string(count) + " bytes asked for, " +
+                                   std::to_string(left) + " left)");
     }
     std::string bytes = content_.substr(position_, static_cast<std::size_t>(count));
     position_ += static_cast<std::size_t>(count);

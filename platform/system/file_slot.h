@@ -11,8 +11,8 @@ namespace os {
 // How much of a file the slot reads: a longer file or a longer line is an
 // error that names the file, the line and the limit.
 struct FileLimits {
-    std::int64_t bytes;      // the most bytes the file may have
-    std::size_t lineLength;  // the longest line, in the units of positions (LineLength); 0: any
+    std::int64_t bytes;     // the most bytes the file may have
+    std::size_t lineLength; // the longest line, in the units of positions (LineLength); 0: any
 };
 
 // The line of `content` that starts at `position`, without its end (CR, CRLF

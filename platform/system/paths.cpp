@@ -116,7 +116,6 @@ std::vector<std::string> SplitAtSlashes(const std::string& path) {
     }
 }
 
-
 } // namespace
 
 std::string CurrentDirectory() {
@@ -140,13 +139,13 @@ MediumSearch FindMediumRoot(const std::string& directory) {
         search.setupFile = AutorunIn(current);
         if (current == "/" || !search.setupFile.empty()) return search;
         const std::string parent = ParentOf(current);
-        struct stat here {}, above {};
+        struct stat here {
+        }, above{};
         if (stat(current.c_str(), &here) != 0 || stat(parent.c_str(), &above) != 0) return search;
-        if (here.st_dev != above.st_dev) return search;  // a mount point
+        if (here.st_dev != above.st_dev) return search; // a mount point
         current = parent;
     }
 }
-
 
 std::string ProgramDirectory(const std::string& argv0) {
     std::string executable = ReadLink("/proc/self/exe");

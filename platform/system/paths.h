@@ -13,9 +13,9 @@ std::string CurrentDirectory();
 
 // Where the root of the medium that holds a directory was looked for, and found.
 struct MediumSearch {
-    std::string root;                   // the root; the mount point when no folder holds autorun.inf
-    std::string setupFile;              // the root's autorun.inf as its folder spells it; empty when none
-    std::vector<std::string> searched;  // the folders looked in, from the directory up
+    std::string root;                  // the root; the mount point when no folder holds autorun.inf
+    std::string setupFile;             // the root's autorun.inf as its folder spells it; empty when none
+    std::vector<std::string> searched; // the folders looked in, from the directory up
 
     // The root followed by one "/" ("/" when the root is "/").
     std::string Prefix() const { return root == "/" ? root : root + "/"; }

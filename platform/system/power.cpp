@@ -14,13 +14,10 @@ namespace {
 // nothing we carry out.
 const char* LogindMethodFor(std::int32_t flags) {
     switch (flags) {
-    case 1:
-        return "PowerOff";
+    case 1: return "PowerOff";
     case 2:
-    case 3:
-        return "Reboot";
-    default:
-        return nullptr;
+    case 3: return "Reboot";
+    default: return nullptr;
     }
 }
 
@@ -43,7 +40,8 @@ void SendOnSystemBus(const std::string& address, const QDBusMessage& call) {
     if (!BusAnswers(address, BusAnswerMilliseconds)) return;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected() || !bus.send(call)) return;
-    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                            QStringLiteral("/org/freedesktop/DBus"),
                                             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
 }
 

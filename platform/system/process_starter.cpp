@@ -34,9 +34,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A path that exec and the dynamic loader take as a file, not a name to search
 // for: one without a slash is made explicit as relative to the current directory.
-std::string AsFile(const std::string& path) {
-    return path.find('/') == std::string::npos ? "./" + path : path;
-}
+std::string AsFile(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
 
 bool IsExecutableFile(const std::string& path) {
     struct stat info {};
@@ -125,8 +123,7 @@ std::string ElfInterpreter(const std::string& path) { return ReadElf(path).inter
 // which shows in the execute bit of the medium's own configuration file (in
 // the folder `root`).
 bool ExecuteBitsMeanNothing(const std::string& file, const std::string& root) {
-    constexpr long kMsdos = 0x4d44, kExfat = 0x2011BAB0, kNtfs = 0x5346544e, kNtfs3 = 0x7366746e,
-                   kFuse = 0x65735546;
+    constexpr long kMsdos = 0x4d44, kExfat = 0x2011BAB0, kNtfs = 0x5346544e, kNtfs3 = 0x7366746e, kFuse = 0x65735546;
     struct statfs fs {};
     if (statfs(file.c_str(), &fs) == 0) {
         for (const long type : {kMsdos, kExfat, kNtfs, kNtfs3, kFuse}) {
@@ -156,8 +153,8 @@ std::string DynamicLoaderFor(const std::string& program) {
     if (!own.empty() && IsExecutableFile(own)) return own;
     const std::string ours = ElfInterpreter("/proc/self/exe");
     if (!ours.empty() && IsExecutableFile(ours)) return ours;
-    for (const char* known : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1",
-                              "/lib/ld-linux-armhf.so.3", "/lib/ld-linux.so.2", "/lib/ld-musl-x86_64.so.1"}) {
+    for (const char* known : {"/lib64/ld-linux-x86-64.so.2", "/lib/ld-linux-aarch64.so.1", "/lib/ld-linux-armhf.so.3",
+                              "/lib/ld-linux.so.2", "/lib/ld-musl-x86_64.so.1"}) {
         if (IsExecutableFile(known)) return known;
     }
     // Started through a loader ourselves, /proc/self/exe is that loader; it
@@ -186,7 +183,7 @@ std::string FindOnPath(const std::string& name) {
 
 struct InterpreterLine {
     std::string interpreter;
-    std::string argument;  // empty when the line has none
+    std::string argument; // empty when the line has none
 };
 
 // Parses a "#!" line the way the kernel does: the interpreter ends at the first
@@ -214,7 +211,7 @@ InterpreterLine ParseInterpreterLine(const std::string& header) {
 std::vector<std::string> SplitCommandLine(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
-    bool inWord = false;    // a word has begun, possibly still empty ("")
+    bool inWord = false; // a word has begun, possibly still empty ("")
     bool quoted = false;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -277,14 +274,17 @@ void CheckElf(const std::string& commandLine, const std::string& file, const Elf
     }
     if (direct) {
         if (!program.interpreter.empty() && !IsExecutableFile(program.interpreter))
-            Fail(commandLine, name + ": its dynamic loader " + Named(program.interpreter) +
-                                  " is missing: a program for another system",
+            Fail(commandLine,
+                 name + ": its dynamic loader " + Named(program.interpreter) +
+                     " is missing: a program for another system",
                  ErrorKind::NotRunnable);
         return;
     }
     if (program.interpreter.empty())
-        Fail(commandLine, name + ": a program that names no dynamic loader (built statically) and has no execute "
-                                 "bits, which only execute bits can start",
+        Fail(commandLine,
+             name +
+                 ": a program that names no dynamic loader (built statically) and has no execute "
+                 "bits, which only execute bits can start",
              ErrorKind::NotRunnable);
 }
 

@@ -32,8 +32,7 @@ std::vector<std::string> SplitCommandLine(const std::string& text);
 // file, no permission, no interpreter, a program for another system, no
 // application to open it). A script's relative interpreter is looked for in
 // `currentDirectory`, the one the program will start in (empty: the process's).
-StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength,
-                    const std::string& currentDirectory = {});
+StartPlan PlanStart(const std::string& commandLine, std::size_t prefixLength, const std::string& currentDirectory = {});
 
 // The error of a command line that cannot be started:
 // cannot start "COMMAND LINE": reason, with a bounded part of a long command.

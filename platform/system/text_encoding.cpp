@@ -10,7 +10,7 @@ namespace {
 // Result of reading one UTF-8 sequence.
 struct Sequence {
     enum Kind { Valid, Invalid, CutShort } kind;
-    std::size_t length;  // bytes taken by a valid sequence
+    std::size_t length; // bytes taken by a valid sequence
     char32_t codePoint;
 };
 
@@ -77,10 +77,9 @@ void AppendUtf8(std::string& out, char32_t c) {
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 code point of the same value,
 // as the Windows conversion functions do.
 constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 } // namespace
@@ -110,7 +109,7 @@ std::string HeldText(const std::string& bytes, Encoding encoding) {
     constexpr char32_t replacement = 0xFFFD;
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    std::size_t at = 2;  // after the byte-order mark
+    std::size_t at = 2; // after the byte-order mark
     for (; at + 1 < bytes.size(); at += 2) {
         const char32_t c = unit(at);
         if (c >= 0xD800 && c <= 0xDBFF && at + 3 < bytes.size()) {
@@ -123,7 +122,7 @@ std::string HeldText(const std::string& bytes, Encoding encoding) {
         }
         AppendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? replacement : c);
     }
-    if (at < bytes.size()) AppendUtf8(out, replacement);  // an odd final byte
+    if (at < bytes.size()) AppendUtf8(out, replacement); // an odd final byte
     return out;
 }
 
@@ -134,15 +133,15 @@ std::string DecodeToUtf8(const std::string& bytes, Encoding encoding) {
         for (const char ch : bytes) {
             const unsigned char byte = static_cast<unsigned char>(ch);
             if (byte >= 0x80 && byte <= 0x9F) AppendUtf8(out, kWindows1252High[byte - 0x80]);
-            else AppendUtf8(out, byte);  // ASCII and Latin-1 agree with the code page
+            else AppendUtf8(out, byte); // ASCII and Latin-1 agree with the code page
         }
         return out;
     }
     for (std::size_t at = 0; at < bytes.size();) {
         const Sequence sequence = ReadSequence(bytes, at);
-        if (sequence.kind == Sequence::CutShort) break;  // the rest belongs to the next piece
+        if (sequence.kind == Sequence::CutShort) break; // the rest belongs to the next piece
         if (sequence.kind == Sequence::Invalid) {
-            ++at;  // drop the stray byte and go on with the next one
+            ++at; // drop the stray byte and go on with the next one
             continue;
         }
         out.append(bytes, at, sequence.length);
@@ -192,8 +191,8 @@ namespace {
 // or a message shows it: the bidirectional marks, embeddings, overrides and
 // isolates, and the line and paragraph separators.
 bool IsLayoutControl(char32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0x2028 || c == 0x2029;
 }
 
 } // namespace
@@ -225,7 +224,7 @@ std::string EscapeControls(const std::string& text) {
 std::string Bounded(const std::string& text, std::size_t length) {
     const std::string escaped = EscapeControls(text);
     const std::size_t count = CharacterCount(escaped);
-    const std::string cut = " \u2026 ";  // " … "
+    const std::string cut = " \u2026 "; // " … "
     const std::size_t cutLength = 3;
     if (count <= length || length <= cutLength) return escaped;
     const std::size_t head = (length - cutLength) / 2;

@@ -14,8 +14,7 @@
 
 namespace {
 
-const pellomire::Command Checker{"pellomire-check",
-                                 "usage: pellomire-check [--preview FILE.png [--scale N]] MEDIUM\n"};
+const pellomire::Command Checker{"pellomire-check", "usage: pellomire-check [--preview FILE.png [--scale N]] MEDIUM\n"};
 
 // The screen scales a preview may be drawn at: device pixels to a pixel.
 constexpr double LargestScale = 4;

@@ -7,17 +7,17 @@
 #include <optional>
 
 #include "app/menu_run.h"
-#include "picture_check.h"
 #include "config/medium_limits.h"
 #include "config/setup_reader.h"
 #include "config/text_loaders.h"
+#include "picture_check.h"
+#include "platform/forms/quiet_services.h"
+#include "platform/forms/window_picture.h"
 #include "platform/system/file_slot.h"
 #include "platform/system/paths.h"
 #include "platform/system/process_starter.h"
-#include "platform/forms/quiet_services.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/text_encoding.h"
-#include "platform/forms/window_picture.h"
 
 namespace pellomire {
 
@@ -45,7 +45,7 @@ struct CheckRun : forms::QuietServices, MenuRun {
         return errors.failures.front();
     }
 
-    bool exposed = false;  // the window was shown and exposed
+    bool exposed = false; // the window was shown and exposed
 };
 
 // A text file as the runtime's file slot reads it, within the menu's limit
@@ -53,7 +53,7 @@ struct CheckRun : forms::QuietServices, MenuRun {
 struct TextFile {
     std::string path;
     std::int64_t length = 0;
-    std::string content;  // as the file slot holds it
+    std::string content; // as the file slot holds it
     os::Encoding encoding = os::Encoding::Utf8;
 
     // Calls `each` with the number (1-based) and the bytes of each line in turn,
@@ -159,8 +159,7 @@ const Advice StartUpAdvice[] = {
     {ErrorKind::Folder, "Put a file there in place of the folder"},
     {ErrorKind::Unreadable, "Make the file readable"},
     {ErrorKind::NotAFile, "Put a regular file there, not a pipe or a device, nor a link to one"},
-    {ErrorKind::Outside,
-     "Put the file itself in the program's folder: a symbolic link may not lead out of it"},
+    {ErrorKind::Outside, "Put the file itself in the program's folder: a symbolic link may not lead out of it"},
     {ErrorKind::TooLarge, "Shorten the file: the menu reads no file beyond its limit"},
     {ErrorKind::LineTooLong, "Shorten the line: the menu reads no line beyond its limit"},
     {ErrorKind::NoSetup, PutSetupAdvice.c_str()},
@@ -242,10 +241,9 @@ void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(bytes[0]));
         const std::string character = "character " + std::to_string(column) + " of the line (byte " + hex + ")";
-        const std::string what =
-            windows1252 ? "the file is not UTF-8, so the menu reads it as Windows-1252, where " + character +
-                              " is no printable character"
-                        : character + " is a control character";
+        const std::string what = windows1252 ? "the file is not UTF-8, so the menu reads it as Windows-1252, where " +
+                                                   character + " is no printable character"
+                                             : character + " is a control character";
         findings.push_back({Severity::Warning, text.path, number, what,
                             "Save the file as UTF-8 or Windows-1252 text without control characters"});
         return false;
@@ -257,10 +255,10 @@ void CheckPrintable(const TextFile& text, std::vector<Finding>& findings) {
 void CheckLetterCase(const std::string& name, const std::string& path, const std::string& found,
                      const std::string& root, const std::string& file, int line, std::vector<Finding>& findings) {
     if (path == found) return;
-    findings.push_back({Severity::Warning, file, line,
-                        Quoted(name) + " is found only by ignoring letter case, as " +
-                            os::Bounded(OnMedium(found, root)),
-                        "Write the name as the medium spells it"});
+    findings.push_back(
+        {Severity::Warning, file, line,
+         Quoted(name) + " is found only by ignoring letter case, as " + os::Bounded(OnMedium(found, root)),
+         "Write the name as the medium spells it"});
 }
 
 // How the menu will start each program, as its start service plans it.
@@ -295,19 +293,19 @@ void CheckCommands(const MainModule& m, const std::string& prefix, const std::st
 
         const std::string file = os::Bounded(OnMedium(plan.commandFile, root));
         const std::string runner = os::Bounded(plan.program);
-        const char* const viaAdvice = "That works on a disc mounted without execute bits; give the file execute "
-                                      "bits (chmod +x) to have it started directly where they are kept";
+        const char* const viaAdvice =
+            "That works on a disc mounted without execute bits; give the file execute "
+            "bits (chmod +x) to have it started directly where they are kept";
         switch (plan.via) {
-        case os::StartPlan::Via::Direct:
-            break;
+        case os::StartPlan::Via::Direct: break;
         case os::StartPlan::Via::Interpreter:
         case os::StartPlan::Via::DynamicLoader: {
             const char* const through =
                 plan.via == os::StartPlan::Via::Interpreter ? "its interpreter " : "the dynamic loader ";
-            findings.push_back({Severity::Warning, setup, line,
-                                program + " is started through " + through + runner + ": " + file +
-                                    " has no execute bits",
-                                viaAdvice});
+            findings.push_back(
+                {Severity::Warning, setup, line,
+                 program + " is started through " + through + runner + ": " + file + " has no execute bits",
+                 viaAdvice});
             break;
         }
         case os::StartPlan::Via::DesktopOpen:
@@ -353,8 +351,8 @@ void CheckInfoFile(const MainModule& m, const std::string& root, const std::stri
                                       : "Put the file in the program's folder, the medium's root, or write None"});
         return;
     }
-    CheckLetterCase(m.InfoFileName, os::Joined(root, os::RelativeName(m.InfoFileName)), *path, root, setup,
-                    line, findings);
+    CheckLetterCase(m.InfoFileName, os::Joined(root, os::RelativeName(m.InfoFileName)), *path, root, setup, line,
+                    findings);
     if (const auto text = ReadText(*path, InfoTextLimits)) CheckPrintable(*text, findings);
 }
 
@@ -401,8 +399,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
 
     const os::MediumSearch search = os::FindMediumRoot(root);
     const std::string prefix = search.Prefix();
-    const std::string setupPath =
-        search.setupFile.empty() ? os::Joined(search.root, "autorun.inf") : search.setupFile;
+    const std::string setupPath = search.setupFile.empty() ? os::Joined(search.root, "autorun.inf") : search.setupFile;
     const std::optional<TextFile> setup = ReadText(setupPath, SetupFileLimits);
     const SectionLines section = FindSection(setup);
     std::vector<Finding> findings;
@@ -415,8 +412,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     }
     if (!search.setupFile.empty() && search.root != root) {
         findings.push_back({Severity::Warning, root, 0,
-                            "the folder holds no autorun.inf, so the menu reads " + setupPath,
-                            PutSetupAdvice});
+                            "the folder holds no autorun.inf, so the menu reads " + setupPath, PutSetupAdvice});
     }
     if (setup) {
         CheckEffectLine(*setup, section, findings);

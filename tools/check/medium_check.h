@@ -13,10 +13,10 @@ struct Finding {
     // A note tells what the medium brings; it is neither wrong nor likely unmeant.
     enum class Severity { Error, Warning, Note };
     Severity severity = Severity::Warning;
-    std::string file;    // the file (or the medium's folder) concerned
-    int line = 0;        // 1-based; 0 when no single line is concerned
-    std::string what;    // what the menu does or fails at
-    std::string advice;  // what the author can do about it; may be empty
+    std::string file;   // the file (or the medium's folder) concerned
+    int line = 0;       // 1-based; 0 when no single line is concerned
+    std::string what;   // what the menu does or fails at
+    std::string advice; // what the author can do about it; may be empty
 };
 
 struct MediumReport {

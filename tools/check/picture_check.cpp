@@ -16,9 +16,7 @@ std::string SizeText(int width, int height) { return std::to_string(width) + " x
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-std::string DensityWords(int density) {
-    return density == 1 ? "at the design's size" : "at twice the design's size";
-}
+std::string DensityWords(int density) { return density == 1 ? "at the design's size" : "at twice the design's size"; }
 
 const forms::MediumPicture* Twin(const std::vector<forms::MediumPicture>& files, const forms::MediumPicture& file) {
     for (const forms::MediumPicture& other : files)
@@ -36,8 +34,7 @@ void CheckFile(const std::vector<forms::MediumPicture>& files, const forms::Medi
         const std::string instead =
             !twin || !twin->Shown() ? "so the window shows the program's own " + file.name.file + " picture"
             : file.density == 1     ? "so the window shows " + FileName(twin->path) + " scaled down in its place"
-                                    : "so a screen of twice the pixel density shows " + FileName(twin->path) +
-                                      " blown up";
+                                : "so a screen of twice the pixel density shows " + FileName(twin->path) + " blown up";
         findings.push_back({Severity::Warning, file.path, 0,
                             "the menu cannot show it: " + file.failure + ", " + instead,
                             "Save it as a PNG or JPEG picture of " + designSize + " pixels"});
@@ -51,15 +48,13 @@ void CheckFile(const std::vector<forms::MediumPicture>& files, const forms::Medi
     }
     if (twin && twin->path.empty()) {
         const std::string twinName = forms::Pictures::FileNames(twin->name, twin->density).front();
-        const std::string twinSize =
-            file.density == 1 ? SizeText(2 * file.designWidth, 2 * file.designHeight)
-                              : SizeText(file.designWidth / 2, file.designHeight / 2);
-        findings.push_back(
-            {Severity::Warning, file.path, 0,
-             "it has no twin " + DensityWords(twin->density) + ", " + twinName +
-                 (file.density == 1 ? ", so a screen of twice the pixel density shows this one blown up"
-                                    : ", so a screen of ordinary density shows this one scaled down"),
-             "Add " + twinName + " of " + twinSize + " pixels (pellomire-skin draws both)"});
+        const std::string twinSize = file.density == 1 ? SizeText(2 * file.designWidth, 2 * file.designHeight)
+                                                       : SizeText(file.designWidth / 2, file.designHeight / 2);
+        findings.push_back({Severity::Warning, file.path, 0,
+                            "it has no twin " + DensityWords(twin->density) + ", " + twinName +
+                                (file.density == 1 ? ", so a screen of twice the pixel density shows this one blown up"
+                                                   : ", so a screen of ordinary density shows this one scaled down"),
+                            "Add " + twinName + " of " + twinSize + " pixels (pellomire-skin draws both)"});
     }
 }
 
@@ -72,8 +67,8 @@ std::string PictureFileNames(const std::vector<forms::MediumPicture>& files) {
 }
 
 // The folder's entries that the menu does not take for a picture.
-void CheckEntries(forms::Pictures& pictures, const std::string& folder,
-                  const std::vector<forms::MediumPicture>& files, std::vector<Finding>& findings) {
+void CheckEntries(forms::Pictures& pictures, const std::string& folder, const std::vector<forms::MediumPicture>& files,
+                  std::vector<Finding>& findings) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string path = entry.path().string();
@@ -121,11 +116,11 @@ void CheckPictures(forms::Pictures& pictures, std::vector<Finding>& findings) {
             ++shown;
         }
     }
-    const std::string what =
-        shown == count ? "the medium brings all " + std::to_string(count) + " of the window's pictures"
-                       : "the medium brings " + std::to_string(shown) + " of the window's " + std::to_string(count) +
-                             " pictures" + (brought.empty() ? "" : ": " + brought) +
-                             "; the others are the program's own";
+    const std::string what = shown == count
+                                 ? "the medium brings all " + std::to_string(count) + " of the window's pictures"
+                                 : "the medium brings " + std::to_string(shown) + " of the window's " +
+                                       std::to_string(count) + " pictures" + (brought.empty() ? "" : ": " + brought) +
+                                       "; the others are the program's own";
     findings.push_back({Severity::Note, *folder, 0, what, ""});
     CheckEntries(pictures, *folder, files, findings);
 }
