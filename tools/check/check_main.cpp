@@ -1,5 +1,8 @@
-// pellomire-check [--preview FILE.png [--scale N]] MEDIUM: what the menu will
-// find on a medium, one line per finding, and whether it will start.
+// pellomire-check [--strict] [--json] [--preview FILE.png] [--previews FOLDER]
+// [--scale N] MEDIUM: what the menu will find on a medium, one line per
+// finding, and whether it will start. Status 0 when nothing stands in the
+// way, 1 when something does (an error; with --strict a warning too), 2 for a
+// wrong call or a picture that cannot be written.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -11,10 +14,13 @@
 #include "medium_check.h"
 #include "platform/forms/application.h"
 #include "platform/forms/toolkit_notices.h"
+#include "previews.h"
 
 namespace {
 
-const pellomire::Command Checker{"pellomire-check", "usage: pellomire-check [--preview FILE.png [--scale N]] MEDIUM\n"};
+const pellomire::Command Checker{"pellomire-check",
+                                 "usage: pellomire-check [--strict] [--json] [--preview FILE.png] "
+                                 "[--previews FOLDER] [--scale N] MEDIUM\n"};
 
 // The screen scales a preview may be drawn at: device pixels to a pixel.
 constexpr double LargestScale = 4;
@@ -33,11 +39,19 @@ bool EndsInPng(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string medium, preview, scale;
-    bool havePreview = false;
+    std::string medium, preview, previews, scale;
+    bool havePreview = false, strict = false, json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--preview") {
+        if (argument == "--strict") {
+            strict = true;
+        } else if (argument == "--json") {
+            json = true;
+        } else if (argument == "--previews") {
+            if (!previews.empty()) return BadUsage("--previews is given twice");
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--previews needs the name of a folder");
+            previews = argv[++i];
+        } else if (argument == "--preview") {
             if (havePreview) return BadUsage("--preview is given twice");
             if (i + 1 >= argc) return BadUsage("--preview needs the name of a PNG file");
             preview = argv[++i];
@@ -71,7 +85,13 @@ int main(int argc, char** argv) {
     // configuration or any other file with a picture.
     if (havePreview && !EndsInPng(preview))
         return BadUsage("--preview writes a PNG picture: its file name must end in .png, not " + preview);
-    if (!scale.empty() && !havePreview) return BadUsage("--scale is the scale of the preview: give --preview");
+    if (!scale.empty() && !havePreview && previews.empty())
+        return BadUsage("--scale is the scale of the previews: give --preview or --previews");
+    // The folder of previews is made when it is missing; its files are replaced
+    // whole, each a new file renamed into place.
+    if (!previews.empty() && !std::filesystem::is_directory(previews, error) &&
+        !std::filesystem::create_directory(previews, error))
+        return BadUsage("--previews needs a folder, and " + previews + " is none and cannot be made");
 
     // A command-line tool: the window is built and shown only offscreen, where
     // nothing appears on the desktop and no message box can wait for the user.
@@ -88,16 +108,28 @@ int main(int argc, char** argv) {
     forms::Application application(toolkitArgc, argv, "pellomire-check", "pellomire-check");
 
     const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview);
-    for (const pellomire::Finding& finding : report.findings)
-        std::printf("%s\n", pellomire::FindingLine(finding).c_str());
-    std::printf("%s\n", pellomire::SummaryLine(report).c_str());
+    if (json) {
+        std::printf("%s\n", pellomire::ReportJson(report).c_str());
+    } else {
+        for (const pellomire::Finding& finding : report.findings)
+            std::printf("%s\n", pellomire::FindingLine(finding).c_str());
+        std::printf("%s\n", pellomire::SummaryLine(report).c_str());
+    }
     std::fflush(stdout);
-    if (havePreview && !report.menuStarts)
+    bool picturesWritten = true;
+    if ((havePreview || !previews.empty()) && !report.menuStarts)
         std::fprintf(stderr, "pellomire-check: no preview: the menu will not start\n");
     if (havePreview && report.menuStarts && !report.previewWritten) {
         // The call was right: no usage, only what failed.
         std::fprintf(stderr, "pellomire-check: the preview cannot be written to %s\n", preview.c_str());
-        return 2;
+        picturesWritten = false;
     }
-    return report.menuStarts ? 0 : 1;
+    if (!previews.empty() && report.menuStarts) {
+        for (const std::string& failure : pellomire::WritePreviews(medium, previews).failed) {
+            std::fprintf(stderr, "pellomire-check: the preview %s/%s\n", previews.c_str(), failure.c_str());
+            picturesWritten = false;
+        }
+    }
+    if (!picturesWritten) return 2;
+    return pellomire::Passes(report, strict) ? 0 : 1;
 }

@@ -6,12 +6,11 @@
 #include <functional>
 #include <optional>
 
-#include "app/menu_run.h"
+#include "check_run.h"
 #include "config/medium_limits.h"
 #include "config/setup_reader.h"
 #include "config/text_loaders.h"
 #include "picture_check.h"
-#include "platform/forms/quiet_services.h"
 #include "platform/forms/window_picture.h"
 #include "platform/system/file_slot.h"
 #include "platform/system/paths.h"
@@ -26,27 +25,6 @@ namespace {
 using Severity = Finding::Severity;
 using os::ErrorKind;
 using os::Quoted;
-
-// One run of the menu from the medium's root, with its program file there:
-// nothing is shown, started or requested; the error that ends it is kept.
-struct CheckRun : forms::QuietServices, MenuRun {
-    explicit CheckRun(const std::string& root)
-        : MenuRun(ForRuntime(), SystemServices{processes, power, windows}, root, root) {
-        processes.failWith = "the checker starts no program";
-    }
-
-    // Loads the main window as the program does at start and shows it. Returns
-    // the error that ended the run, when it ended.
-    std::optional<os::RuntimeError> Start() {
-        Load();
-        if (!Ended()) exposed = forms::ShowUntilExposed(m.MainForm);
-        if (!Ended()) return std::nullopt;
-        if (errors.failures.empty()) return os::RuntimeError("the menu ended while it started");
-        return errors.failures.front();
-    }
-
-    bool exposed = false; // the window was shown and exposed
-};
 
 // A text file as the runtime's file slot reads it, within the menu's limit
 // for it. Its lines are walked in its content, not kept one by one.
@@ -382,6 +360,91 @@ void CheckEffectLine(const TextFile& setup, const SectionLines& section, std::ve
                         "Write Lift exactly, in these capitals and with nothing around it, for the lift effect"});
 }
 
+// A title or command line as the reader takes it: its first six characters
+// are the key and its last one closes it, whatever they are.
+struct ValueLine {
+    const char* kind;   // "title", "command"
+    const char* key;    // the key it is meant to begin with
+    std::string taken;  // what the menu makes of it: the title it shows, the command it starts
+    const char* effect; // "shows the title", "starts"
+};
+
+// A line whose key or closing character differ from the ones meant: the menu
+// still reads it, and shows or starts something else than its author wrote.
+void CheckValueLine(const TextFile& setup, int line, const ValueLine& value, std::vector<Finding>& findings) {
+    const std::optional<std::string> bytes = setup.Line(line);
+    if (!bytes) return;
+    // In the units the reader counts: characters of a UTF-16 file, bytes of any other.
+    const bool characters = os::CountsCharacters(setup.encoding);
+    const std::string text = characters ? setup.Decoded(*bytes) : *bytes;
+    const std::size_t length = characters ? os::CharacterCount(text) : text.size();
+    const auto keyLength = static_cast<std::size_t>(ValueKeyLength);
+    const std::string key = characters ? os::CharacterPart(text, 1, keyLength) : text.substr(0, keyLength);
+    const std::string last = characters ? os::CharacterPart(text, length, 1) : text.substr(length - 1);
+    const std::string taken = std::string(value.effect) + " " + Quoted(value.taken);
+    if (key != value.key) {
+        findings.push_back({Severity::Warning, setup.path, line,
+                            std::string("the ") + value.kind + " line begins with " + Quoted(setup.Decoded(key)) +
+                                ", not " + value.key + ": the menu takes its first six characters as the key and " +
+                                taken,
+                            std::string("Begin the line with ") + value.key + " exactly, such as " + value.key +
+                                (value.key[0] == 'T' ? "Sound Studio;" : "setup.sh;")});
+    }
+    if (last != ";") {
+        findings.push_back({Severity::Warning, setup.path, line,
+                            std::string("the ") + value.kind +
+                                " line does not end in ;: the menu takes its last "
+                                "character, " +
+                                Quoted(setup.Decoded(last)) + ", as the closing one and " + taken,
+                            "End the line with ;"});
+    }
+}
+
+// The title and command lines of the programs the count names, and the title
+// lines after them, which the menu never reads.
+void CheckProgramLines(const MainModule& m, const std::string& prefix, const TextFile& setup,
+                       const SectionLines& section, std::vector<Finding>& findings) {
+    if (!section.header) return;
+    for (long i = 0; i < m.ProgramCount; ++i) {
+        CheckValueLine(setup, section.Title(i, m.LiftMode), {"title", "Title=", m.ProgramTitles[i], "shows the title"},
+                       findings);
+        CheckValueLine(setup, section.Command(i, m.LiftMode),
+                       {"command", "Start=", m.ProgramCommands[i].substr(prefix.size()), "starts"}, findings);
+    }
+    const int after = section.Title(m.ProgramCount, m.LiftMode);
+    long more = 0;
+    for (std::optional<std::string> line; (line = setup.Line(after + 2 * static_cast<int>(more)));) {
+        if (Loosely(*line).rfind("title", 0) != 0) break;
+        ++more;
+    }
+    if (more == 0) return;
+    const std::string count = std::to_string(m.ProgramCount);
+    findings.push_back({Severity::Warning, setup.path, after,
+                        "after the " + count + " program" + (m.ProgramCount == 1 ? "" : "s") +
+                            " that the count names, the section goes on with " + std::to_string(more) +
+                            " more title line" + (more == 1 ? "" : "s") + ", from " +
+                            Quoted(setup.Decoded(*setup.Line(after))) + ": the menu never shows " +
+                            (more == 1 ? "it" : "them"),
+                        "Raise the count on line " + std::to_string(section.Count()) + " to " +
+                            std::to_string(m.ProgramCount + more) + ", or remove the lines"});
+}
+
+const char* SeverityName(Severity severity) {
+    return severity == Severity::Error ? "error" : severity == Severity::Warning ? "warning" : "note";
+}
+
+// A text as a JSON string: its control characters and the bytes that are not
+// UTF-8 escaped first (\xNN, as a finding's line shows them), then quotes and
+// backslashes.
+std::string JsonString(const std::string& text) {
+    std::string json = "\"";
+    for (const char c : os::EscapeControls(text)) {
+        if (c == '"' || c == '\\') json += '\\';
+        json += c;
+    }
+    return json + "\"";
+}
+
 std::string Canonical(const std::string& folder) {
     std::error_code error;
     const auto canonical = std::filesystem::canonical(folder, error);
@@ -419,6 +482,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
         CheckPrintable(*setup, findings);
     }
     if (!failure) {
+        if (setup) CheckProgramLines(run.m, prefix, *setup, section, findings);
         CheckCommands(run.m, prefix, root, setupPath, section, findings);
         CheckInfoFile(run.m, root, setupPath, setup, section, findings);
     }
@@ -439,9 +503,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
 std::string FindingLine(const Finding& finding) {
     std::string line = finding.file;
     if (finding.line > 0) line += ":" + std::to_string(finding.line);
-    line += finding.severity == Severity::Error     ? ": error: "
-            : finding.severity == Severity::Warning ? ": warning: "
-                                                    : ": note: ";
+    line += std::string(": ") + SeverityName(finding.severity) + ": ";
     line += finding.what;
     if (!finding.advice.empty()) {
         const bool sentenceEnded = finding.what.empty() || finding.what.back() == '.';
@@ -452,21 +514,42 @@ std::string FindingLine(const Finding& finding) {
     return os::EscapeControls(line);
 }
 
+long CountOf(const MediumReport& report, Severity severity) {
+    return static_cast<long>(std::count_if(report.findings.begin(), report.findings.end(),
+                                           [severity](const Finding& f) { return f.severity == severity; }));
+}
+
 std::string SummaryLine(const MediumReport& report) {
-    const auto count = [&report](Severity severity) {
-        return static_cast<long>(std::count_if(report.findings.begin(), report.findings.end(),
-                                               [severity](const Finding& f) { return f.severity == severity; }));
-    };
-    const long errors = count(Severity::Error), warnings = count(Severity::Warning);
     std::string counts;
     const auto add = [&counts](long n, const char* noun) {
         if (n == 0) return;
         counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
     };
-    add(errors, "error");
-    add(warnings, "warning");
+    add(CountOf(report, Severity::Error), "error");
+    add(CountOf(report, Severity::Warning), "warning");
     return std::string(report.menuStarts ? "the menu will start" : "the menu will not start") +
            (counts.empty() ? "" : " (" + counts + ")");
+}
+
+bool Passes(const MediumReport& report, bool strict) {
+    return CountOf(report, Severity::Error) == 0 && (!strict || CountOf(report, Severity::Warning) == 0);
+}
+
+std::string ReportJson(const MediumReport& report) {
+    std::string json = std::string("{\"menuStarts\": ") + (report.menuStarts ? "true" : "false") +
+                       ", \"errors\": " + std::to_string(CountOf(report, Severity::Error)) +
+                       ", \"warnings\": " + std::to_string(CountOf(report, Severity::Warning)) +
+                       ", \"notes\": " + std::to_string(CountOf(report, Severity::Note)) + ", \"findings\": [";
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+        const Finding& f = report.findings[i];
+        json += std::string(i ? ", " : "") + "{\"severity\": \"" + SeverityName(f.severity) +
+                "\", \"file\": " + JsonString(f.file);
+        if (f.line > 0) json += ", \"line\": " + std::to_string(f.line);
+        json += ", \"message\": " + JsonString(f.what);
+        if (!f.advice.empty()) json += ", \"advice\": " + JsonString(f.advice);
+        json += "}";
+    }
+    return json + "]}";
 }
 
 } // namespace pellomire

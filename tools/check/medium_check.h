@@ -38,4 +38,15 @@ std::string FindingLine(const Finding& finding);
 // "the menu will start (2 warnings)", "the menu will not start (1 error)".
 std::string SummaryLine(const MediumReport& report);
 
+// Whether the medium passes the check: no error, and with `strict` no warning
+// either. Notes never fail it.
+bool Passes(const MediumReport& report, bool strict);
+
+// The report as one JSON object: {"menuStarts": true, "errors": 1, "warnings":
+// 2, "notes": 0, "findings": [{"severity": "error", "file": "...", "line": 9,
+// "message": "...", "advice": "..."}, ...]}, "line" only where a line is
+// concerned, "advice" only where there is some; every text with its control
+// characters escaped as FindingLine escapes them.
+std::string ReportJson(const MediumReport& report);
+
 } // namespace pellomire

@@ -1,5 +1,6 @@
-// The author's checker: one medium per finding, the exit status of the program,
-// and its preview against the window the menu shows for the same medium.
+// The author's checker: one medium per finding, the exit status of the program
+// as a gate, its report as JSON, and its previews against the window the menu
+// shows for the same medium.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,14 +11,21 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
-#include "tools/check/medium_check.h"
+#include "interaction/help_panel.h"
+#include "interaction/main_buttons.h"
+#include "platform/forms/pointer.h"
 #include "platform/system/text_encoding.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/program_loader.h"
 #include "tests/support/test_run.h"
+#include "tools/check/medium_check.h"
+#include "window/window_design.h"
 
 using pellomire::Finding;
 using testsupport::Lines;
@@ -290,6 +298,22 @@ const std::vector<Case>& Cases() {
              fs::copy_file("/bin/sh", m.root + "/tools/sh");
          },
          true, {"warning medium/autorun.inf:9 | through its interpreter tools/sh: one.sh has no execute bits | chmod +x"}},
+        // What the menu reads otherwise than its author wrote.
+        {"more title and command lines than the count names", [](Medium& m) { m.setup[2] = "1"; }, true,
+         {"warning medium/autorun.inf:10 | after the 1 program that the count names, the section goes on with 1 more "
+          "title line, from \"Title=Two;\": the menu never shows it | Raise the count on line 6 to 2"}},
+        {"title without its closing character", [](Medium& m) { m.setup[4] = "Title=One"; }, true,
+         {"warning medium/autorun.inf:8 | does not end in ;: the menu takes its last character, \"e\", as the closing "
+          "one and shows the title \"On\" | End the line with ;"}},
+        {"title with blanks around its key", [](Medium& m) { m.setup[4] = "Title = One;"; }, true,
+         {"warning medium/autorun.inf:8 | the title line begins with \"Title \", not Title=: the menu takes its first "
+          "six characters as the key and shows the title \"= One\" | Begin the line with Title= exactly"}},
+        {"command without its closing character", [](Medium& m) { m.setup[7] = "Start=tools\\two.sh --fast"; }, true,
+         {"warning medium/autorun.inf:11 | the command line does not end in ;: the menu takes its last character, "
+          "\"t\", as the closing one and starts \"tools\\two.sh --fas\" | End the line with ;"}},
+        {"command with another key", [](Medium& m) { m.setup[5] = "Run:  one.sh;"; }, true,
+         {"warning medium/autorun.inf:9 | the command line begins with \"Run:  \", not Start=: the menu takes its "
+          "first six characters as the key and starts \"one.sh\" | Begin the line with Start= exactly"}},
         {"UTF-16 configuration",
          [](Medium& m) {
              std::string text = "\xFF\xFE";
@@ -339,9 +363,11 @@ struct CheckerRun {
     QString err;
 };
 
-QImage Grab(const Medium& medium) {
+// The menu's window on the medium, after `bring` has brought a screen into view.
+QImage Grab(const Medium& medium, const std::function<void(pellomire::MainModule&)>& bring = {}) {
     testsupport::TestRun run(medium.root, medium.root);
     if (!run.LoadAndShow()) return {};
+    if (bring) bring(run.m);
     QCoreApplication::processEvents();
     return run.m.MainForm.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -359,7 +385,12 @@ private slots:
     void finding_lines();
     void exit_status_data();
     void exit_status();
+    void status_is_a_gate_data();
+    void status_is_a_gate();
+    void json_report_holds_every_finding();
     void preview_shows_the_window_of_the_medium();
+    void previews_show_every_screen_the_menu_draws();
+    void previews_of_a_medium_without_programs_have_no_hot_title();
     void preview_replaces_a_link_not_what_it_points_to();
     void runs_quietly_in_any_environment_data();
     void runs_quietly_in_any_environment();
@@ -489,6 +520,65 @@ void MediumCheckTest::exit_status() {
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }
 
+// 0 when nothing stands in the way, 1 when an error does, also one that only
+// keeps a program from starting; with --strict a warning too; notes never.
+void MediumCheckTest::status_is_a_gate_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("line");       // of the setup lines after the header (0 to 7)
+    QTest::addColumn<QString>("value");  // that line; empty: the medium as it is
+    QTest::addColumn<int>("status");
+    QTest::newRow("nothing to find") << QStringList{} << 0 << "" << 0;
+    QTest::newRow("nothing to find, strict") << QStringList{"--strict"} << 0 << "" << 0;
+    QTest::newRow("a program that will not start") << QStringList{} << 5 << "Start=missing.sh;" << 1;
+    QTest::newRow("a warning") << QStringList{} << 4 << "Title=One" << 0;
+    QTest::newRow("a warning, strict") << QStringList{"--strict"} << 4 << "Title=One" << 1;
+    QTest::newRow("the menu does not start, as JSON") << QStringList{"--json"} << 2 << "two" << 1;
+}
+
+void MediumCheckTest::status_is_a_gate() {
+    QFETCH(QStringList, options);
+    QFETCH(int, line);
+    QFETCH(QString, value);
+    QFETCH(int, status);
+    Medium medium;
+    if (!value.isEmpty()) medium.setup[static_cast<std::size_t>(line)] = value.toStdString();
+    medium.File("autorun.inf", medium.SetupText());
+    const CheckerRun run(options << QString::fromStdString(medium.root));
+    QVERIFY2(run.status == status, qPrintable(run.out.join('\n') + run.err));
+}
+
+// --json prints one object and nothing else: the counts, and each finding's
+// parts as FindingLine joins them, with the line only where one is concerned.
+void MediumCheckTest::json_report_holds_every_finding() {
+    Medium medium;
+    medium.setup[4] = "Title=\"Quoted\" \\ \x1b[1m;"; // quotes, a backslash and an escape sequence
+    medium.setup[5] = "Start=missing.sh;";
+    medium.File("Help.dat", "");
+    medium.File("autorun.inf", medium.SetupText());
+    const pellomire::MediumReport report = pellomire::CheckMedium(medium.root);
+
+    const CheckerRun run({"--json", QString::fromStdString(medium.root)});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out.size(), 1);
+    QJsonParseError error{};
+    const QJsonObject json = QJsonDocument::fromJson(run.out.first().toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + ": " + run.out.first()));
+    QCOMPARE(json["menuStarts"].toBool(), true);
+    QCOMPARE(json["errors"].toInt(), 1);
+    const QJsonArray findings = json["findings"].toArray();
+    QCOMPARE(findings.size(), static_cast<int>(report.findings.size()));
+    QVERIFY(json["warnings"].toInt() >= 2);
+    for (int i = 0; i < findings.size(); ++i) {
+        const QJsonObject f = findings[i].toObject();
+        const Finding& expected = report.findings[static_cast<std::size_t>(i)];
+        Finding read{f["severity"] == "error" ? Finding::Severity::Error : Finding::Severity::Warning,
+                     f["file"].toString().toStdString(), f["line"].toInt(), f["message"].toString().toStdString(),
+                     f["advice"].toString().toStdString()};
+        QVERIFY2(f.contains("line") == (expected.line > 0), qPrintable(run.out.first()));
+        QCOMPARE(pellomire::FindingLine(read), pellomire::FindingLine(expected));
+    }
+}
+
 void MediumCheckTest::preview_shows_the_window_of_the_medium() {
     Medium medium;
     medium.File("autorun.inf", medium.SetupText());
@@ -507,6 +597,47 @@ void MediumCheckTest::preview_shows_the_window_of_the_medium() {
     QVERIFY(preview == window);
     // Another title shows in other pixels: the comparison sees the list.
     QVERIFY(Grab(other) != preview);
+}
+
+// Every screen a user can reach, each as the menu draws it after the same
+// steps, and each another picture.
+void MediumCheckTest::previews_show_every_screen_the_menu_draws() {
+    using pellomire::MainModule;
+    Medium medium;
+    medium.File("autorun.inf", medium.SetupText());
+    const std::string folder = medium.base + "/previews";
+    const CheckerRun run({"--previews", QString::fromStdString(folder), QString::fromStdString(medium.root)});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+
+    const std::vector<std::pair<const char*, std::function<void(MainModule&)>>> screens{
+        {"window.png", {}},
+        {"hot-title.png",
+         [](MainModule& m) { forms::MovePointer(m.MainForm, forms::MiddleOf(m.MainForm("MainPrograms", 0))); }},
+        {"information.png", [](MainModule& m) { pellomire::MainButtons_Click(m, pellomire::InfoButton); }},
+        {"help.png", [](MainModule& m) { pellomire::SlideHelpPanel(m); }},
+        {"about.png",
+         [](MainModule& m) { pellomire::MainButtons_MouseDown(m, pellomire::AboutButton, forms::LeftButton, 0, 0, 0); }},
+    };
+    std::vector<QImage> shown;
+    for (const auto& [file, bring] : screens) {
+        const QImage preview = QImage(QString::fromStdString(folder + "/" + file)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!preview.isNull(), file);
+        QVERIFY2(preview == Grab(medium, bring), file);
+        for (const QImage& other : shown) QVERIFY2(preview != other, file);
+        shown.push_back(preview);
+    }
+}
+
+void MediumCheckTest::previews_of_a_medium_without_programs_have_no_hot_title() {
+    Medium medium;
+    medium.setup.resize(4);
+    medium.setup[2] = "0";
+    medium.File("autorun.inf", medium.SetupText());
+    const std::string folder = medium.base + "/previews";
+    const CheckerRun run({"--previews", QString::fromStdString(folder), QString::fromStdString(medium.root)});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(QDir(QString::fromStdString(folder)).entryList(QDir::Files),
+             (QStringList{"about.png", "help.png", "information.png", "window.png"}));
 }
 
 // The preview is a new file renamed into place: a link at its path is

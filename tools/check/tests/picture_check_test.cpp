@@ -115,12 +115,12 @@ void PictureCheckTest::the_checker_names_what_is_wrong_with_the_pictures() {
 
 void PictureCheckTest::preview_takes_the_scale_of_a_screen_data() {
     QTest::addColumn<QStringList>("arguments");  // before the preview's file and the medium
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("status");            // 1 where the preview is drawn: the fixture's programs are not on it
     QTest::addColumn<QSize>("pixels");          // of the preview, when there is one
     QTest::addColumn<QString>("message");       // words of the standard error
-    QTest::newRow("no scale") << QStringList{} << 0 << QSize(400, 260) << "";
-    QTest::newRow("twice the density") << QStringList{"--scale", "2"} << 0 << QSize(800, 520) << "";
-    QTest::newRow("1.5") << QStringList{"--scale", "1.5"} << 0 << QSize(600, 390) << "";
+    QTest::newRow("no scale") << QStringList{} << 1 << QSize(400, 260) << "";
+    QTest::newRow("twice the density") << QStringList{"--scale", "2"} << 1 << QSize(800, 520) << "";
+    QTest::newRow("1.5") << QStringList{"--scale", "1.5"} << 1 << QSize(600, 390) << "";
     QTest::newRow("no number") << QStringList{"--scale", "two"} << 2 << QSize() << "--scale needs a number";
     QTest::newRow("no screen") << QStringList{"--scale", "0"} << 2 << QSize() << "--scale needs a number";
     QTest::newRow("a number Qt would read as 1") << QStringList{"--scale", "0x4"} << 2 << QSize()
