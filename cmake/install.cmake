@@ -8,7 +8,11 @@
 #   share/pellomire/skin/            pellomire-skin, its drawing module and the
 #                                    window's control rectangles it reads
 #   share/man/man1/                  a manual page for each command
-#   share/doc/pellomire/             the README and the copyright notice
+#   share/man/man5/                  the [Pellomire] section of autorun.inf
+#   share/doc/pellomire/             the installed README (packaging/README.installed.md),
+#                                    the copyright notice, the changelog
+#   share/doc/pellomire/examples/medium/
+#                                    the demo medium, without its launcher
 #
 # The commands in bin/ for the medium maker and the skin are links to their
 # files in lib/ and share/, which find what they use beside themselves.
@@ -45,18 +49,43 @@ foreach(link IN ITEMS "pellomire-make-medium|${lib_from_bin}/scripts/make-medium
     install(FILES ${PELLOMIRE_CONFIGURED}/bin/${name} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-# The manual pages, with the version, compressed as Debian keeps them.
+# The manual pages, with the version, compressed as Debian keeps them, each in
+# the folder of its section (the name's last part).
 set(PELLOMIRE_MAN_PAGES)
-foreach(page IN ITEMS pellomire pellomire-check pellomire-make-medium pellomire-skin)
-    configure_file(man/${page}.1.in ${PELLOMIRE_CONFIGURED}/${page}.1 @ONLY)
+foreach(page IN ITEMS pellomire.1 pellomire-check.1 pellomire-make-medium.1 pellomire-skin.1
+                      pellomire-autorun.inf.5)
+    string(REGEX REPLACE ".*\\." "" section ${page})
+    configure_file(man/${page}.in ${PELLOMIRE_CONFIGURED}/${page} @ONLY)
     add_custom_command(
-        OUTPUT ${PELLOMIRE_CONFIGURED}/${page}.1.gz
-        COMMAND gzip -9 -n -k -f ${PELLOMIRE_CONFIGURED}/${page}.1
-        DEPENDS ${PELLOMIRE_CONFIGURED}/${page}.1
+        OUTPUT ${PELLOMIRE_CONFIGURED}/${page}.gz
+        COMMAND gzip -9 -n -k -f ${PELLOMIRE_CONFIGURED}/${page}
+        DEPENDS ${PELLOMIRE_CONFIGURED}/${page}
         VERBATIM)
-    list(APPEND PELLOMIRE_MAN_PAGES ${PELLOMIRE_CONFIGURED}/${page}.1.gz)
+    list(APPEND PELLOMIRE_MAN_PAGES ${PELLOMIRE_CONFIGURED}/${page}.gz)
+    install(FILES ${PELLOMIRE_CONFIGURED}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_target(pellomire_man_pages ALL DEPENDS ${PELLOMIRE_MAN_PAGES})
-install(FILES ${PELLOMIRE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pellomire)
+# The README for the installed commands; the source tree's README.md is the
+# developers' one.
+set(PELLOMIRE_INSTALL_DOC ${CMAKE_INSTALL_DATAROOTDIR}/doc/pellomire)
+install(FILES packaging/README.installed.md DESTINATION ${PELLOMIRE_INSTALL_DOC} RENAME README.md)
+install(FILES packaging/copyright DESTINATION ${PELLOMIRE_INSTALL_DOC})
+
+# The example medium: the demo medium without its launcher, a link into the
+# source tree that pellomire-make-medium replaces with the installed one. Its
+# scripts (the files that start with #!) stay executable, as Debian allows in
+# a package's examples, so that a copy runs as it stands.
+set(example_source ${CMAKE_CURRENT_SOURCE_DIR}/demo/medium)
+file(GLOB_RECURSE example_files CONFIGURE_DEPENDS RELATIVE ${example_source} ${example_source}/*)
+list(REMOVE_ITEM example_files autorun.sh)
+foreach(file IN LISTS example_files)
+    file(READ ${example_source}/${file} start LIMIT 2 HEX)
+    if(start STREQUAL "2321")
+        set(kind PROGRAMS)
+    else()
+        set(kind FILES)
+    endif()
+    get_filename_component(folder ${file} DIRECTORY)
+    install(${kind} ${example_source}/${file} DESTINATION ${PELLOMIRE_INSTALL_DOC}/examples/medium/${folder})
+endforeach()

@@ -27,6 +27,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # library, Wayland's with qt6-wayland); the skin: Python with Pillow and the
 # Liberation fonts it draws with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "binutils, xorriso, xz-utils, qt6-wayland, python3, python3-pil, fonts-liberation")
+# xdg-open, with which the menu opens a document and pellomire-check finds
+# whether it will open: recommended, not required, since making, checking and
+# skinning a medium of programs work without it and a build machine that
+# only makes media may do without a desktop's tools; apt installs it by
+# default.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 # The changelog, which Debian keeps compressed beside the copyright notice.
 configure_file(packaging/changelog.in ${PELLOMIRE_CONFIGURED}/changelog @ONLY)

@@ -2,10 +2,12 @@
 # End to end: the Debian package that scripts/package wrote into the build
 # folder (the ctest test "package"), unpacked into a scratch root. From there,
 # with no source tree: every command answers --help, --version and a wrong
-# call alike, the menu also without a display; each has its manual page; an
-# author draws a skin of a medium, makes a self-contained medium of it with
-# pellomire-make-medium from a folder of the author's, checks it with
-# pellomire-check, and its menu starts under Xvfb.
+# call alike, the menu also without a display; each has its manual page, and
+# so has the [Pellomire] section in section 5; the installed README speaks of
+# the installed commands only; an author copies the installed example medium
+# to a folder of their own, checks it with pellomire-check (no errors), draws
+# a skin of it, makes a self-contained medium of it with
+# pellomire-make-medium, checks that, and its menu starts under Xvfb.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -24,6 +26,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libc6 python3-pil xorriso binutils xz-utils; do
     e2e_assert "the package depends on $package" grep -q -E "(^|, )$package( |,|$)" <<<"$depends"
 done
+# xdg-open opens the documents that a medium's commands name.
+e2e_assert "the package recommends xdg-utils" \
+    grep -q -E "(^|, )xdg-utils( |,|$)" <<<"$(dpkg-deb -f "$deb" Recommends)"
 
 root=$E2E_TMP/root
 dpkg-deb -x "$deb" "$root"
@@ -39,6 +44,15 @@ declare -A commands=(
     [pellomire-make-medium]=$bin/pellomire-make-medium
     [pellomire-skin]=$bin/pellomire-skin
 )
+# manual_page FILE NAME: the package holds the manual page FILE, with the
+# version, and it reads without warnings.
+manual_page() {
+    local file=$1 name=$2
+    e2e_assert "$name has a manual page" test -f "$file"
+    e2e_assert "$name's manual page has the version" grep -q "^\.TH .* \"Pellomire $version\"" <(zcat "$file")
+    e2e_assert_eq "" "$(zcat "$file" | LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -ww -z 2>&1)" \
+        "$name's manual page reads without warnings"
+}
 # answers NAME ARG...: runs the command NAME without a display; sets status,
 # out and err.
 answers() {
@@ -64,27 +78,48 @@ for name in "${!commands[@]}"; do
     e2e_assert_eq "" "$out" "$name with an unknown option: nothing on standard output"
     e2e_assert "$name with an unknown option: the usage on standard error" grep -q "usage: $name" <<<"$err"
 
-    page=$root/usr/share/man/man1/$name.1.gz
-    e2e_assert "$name has a manual page with the version" \
-        grep -q "^\.TH .* \"Pellomire $version\"" <(zcat "$page")
-    e2e_assert_eq "" "$(zcat "$page" | LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -ww -z 2>&1)" \
-        "$name's manual page reads without warnings"
+    manual_page "$root/usr/share/man/man1/$name.1.gz" "$name"
 done
+section_page=$root/usr/share/man/man5/pellomire-autorun.inf.5.gz
+manual_page "$section_page" "the [Pellomire] section"
+e2e_assert_eq "$section_page" "$(MANPATH=$root/usr/share/man man -w 5 pellomire-autorun.inf 2>&1)" \
+    "man finds the [Pellomire] section's page by its name in section 5"
 answers pellomire
 e2e_assert_eq "1" "$status" "the menu without a display: status 1"
 e2e_assert "the menu without a display says so" grep -q "^pellomire: cannot connect to a display" <<<"$err"
+doc=$root/usr/share/doc/pellomire
 for file in README.md copyright changelog.gz; do
-    e2e_assert "the package holds share/doc/pellomire/$file" test -f "$root/usr/share/doc/pellomire/$file"
+    e2e_assert "the package holds share/doc/pellomire/$file" test -f "$doc/$file"
+done
+e2e_assert_eq "" "$(grep -n -E 'build/|\./scripts/|tools/|demo/' "$doc/README.md" || true)" \
+    "the installed README names no path of the source tree"
+for page in pellomire-check.1 pellomire-make-medium.1 pellomire-skin.1 pellomire-autorun.inf.5; do
+    e2e_assert "the installed README points to ${page%.*}(${page##*.})" \
+        grep -q -F "${page%.*}(${page##*.})" "$doc/README.md"
 done
 
 # --- an author's medium ---------------------------------------------------
 
-# The author works in a folder of their own, with the installed commands.
+# The author copies the installed example to a folder of their own and works
+# there with the installed commands.
+example=$doc/examples/medium
+if [[ ! -f $example/autorun.inf ]]; then
+    e2e_fail "the package holds the example medium in share/doc/pellomire/examples/medium"
+    e2e_finish
+fi
+e2e_assert_eq "" "$(diff -r --exclude=autorun.sh "$PELLOMIRE_SOURCE/demo/medium" "$example" 2>&1)" \
+    "the example is the demo medium without its launcher"
+e2e_assert_eq "" "$(find "$example" -type f ! -perm -u+x -exec grep -l '^#!' {} + || true)" \
+    "the example's scripts are executable"
 work=$E2E_TMP/work
 mkdir -p "$work"
-cp -a -L "$PELLOMIRE_SOURCE/demo/medium" "$work/cd"
-rm -f "$work/cd/autorun.sh"
+cp -r "$example" "$work/cd"
 export PATH="$bin:$PATH"
+
+status=0
+(cd "$work" && pellomire-check cd) >"$E2E_TMP/example.out" 2>&1 || status=$?
+e2e_assert_eq "0" "$status" "pellomire-check finds that the example's menu will start"
+e2e_assert_eq "" "$(grep -i error "$E2E_TMP/example.out" || true)" "pellomire-check finds no error in the example"
 
 if (cd "$work" && pellomire-skin --name "Package Disc" cd >"$E2E_TMP/skin.out" 2>&1); then
     e2e_pass "pellomire-skin draws a skin with the installed drawing module and rectangles"
