@@ -13,7 +13,15 @@
 # A medium is often mounted without execute bits (a disc without Rock Ridge, a
 # USB stick with FAT). Then this file still runs as "sh autorun.sh", and the
 # program runs through the system's dynamic loader, which needs no execute bit
-# on the file it loads. POSIX sh only: the desktop may have no bash.
+# on the file it loads. POSIX sh only (with local, which dash, busybox sh and
+# bash all have): the desktop may have no bash.
+#
+# The functions come first; main, at the end, runs them. What they share is
+# set by main and the set-up functions it calls first (read_medium_mount,
+# name_bundle): the medium's mount (medium_*), the bundle's names, the private
+# folder in memory (memory and its places) and the loader found (loader).
+# shellcheck disable=SC3043  # local: dash, busybox sh and bash all have it
+set -u
 
 # Set by scripts/make-medium on a medium with bundled libraries: the dynamic
 # loader that the program asks for, and the folder of the bundled libraries
@@ -50,31 +58,37 @@ show_on_screen() {
 }
 
 fail() {
+    local message
     message="autorun.sh: $(escaped "$*")"
     printf '%s\n' "$message" >&2
     show_on_screen "$message"
     exit 1
 }
 
-# The medium's root is this file's folder. The menu finds autorun.inf from its
-# current folder, so it starts there. $PWD, not $(pwd), names it: a command's
-# output loses the line feeds at its end, which a folder's name may have.
-case $0 in
-    */*) here=${0%/*} ;;
-    *) here=. ;;
-esac
-case $here in
-    '') here=/ ;;
-    -*) here=./$here ;;
-esac
-cd "$here" || fail "cannot enter the folder $here"
-[ -f ./pellomire ] || fail "no program pellomire in $PWD"
+# enter_root: enters the medium's root, this file's folder. The menu finds
+# autorun.inf from its current folder, so it starts there. $PWD, not $(pwd),
+# names it from then on: a command's output loses the line feeds at its end,
+# which a folder's name may have.
+enter_root() {
+    local here
+    case $0 in
+        */*) here=${0%/*} ;;
+        *) here=. ;;
+    esac
+    case $here in
+        '') here=/ ;;
+        -*) here=./$here ;;
+    esac
+    cd "$here" || fail "cannot enter the folder $here"
+    [ -f ./pellomire ] || fail "no program pellomire in $PWD"
+}
 
 # mount_info [FOLDER]: of the mount that holds FOLDER (the current folder by
 # default), its file system type, a blank, its options as /proc/self/mountinfo
 # gives them (the mount's own, then the file system's, separated by commas), a
 # blank and its mount point; two blanks alone where that file is missing.
 mount_info() {
+    local physical
     [ -r /proc/self/mountinfo ] || { echo '  '; return 0; }
     physical=$(cd "${1:-.}" 2>/dev/null && pwd -P && echo .) || { echo '  '; return 0; }
     physical=${physical%?.}
@@ -105,21 +119,27 @@ mount_info() {
         END { print type " " options " " mount_point }' /proc/self/mountinfo
 }
 
-# A medium mounted noexec runs no program from its files, not even through the
-# dynamic loader, which could only say "failed to map segment" where nobody
-# sees it. The copies in memory (below) run there.
-info=$(mount_info)
-fstype=${info%% *}
-info=${info#* }
-options=,${info%% *},
-mount_point=${info#* }
-noexec=
-case $options in
-    *,noexec,*) noexec=1 ;;
-esac
+# read_medium_mount: sets medium_type, medium_options (between commas),
+# medium_mount_point and medium_noexec (1 when mounted noexec) for the mount
+# of the current folder. A medium mounted noexec runs no program from its
+# files, not even through the dynamic loader, which could only say "failed to
+# map segment" where nobody sees it. The copies in memory (below) run there.
+read_medium_mount() {
+    local info
+    info=$(mount_info)
+    medium_type=${info%% *}
+    info=${info#* }
+    medium_options=,${info%% *},
+    medium_mount_point=${info#* }
+    medium_noexec=
+    case $medium_options in
+        *,noexec,*) medium_noexec=1 ;;
+    esac
+}
 
 # find_loader: sets loader to the system's dynamic loader for the program.
 find_loader() {
+    local candidates
     candidates=$bundle_loader
     if [ -z "$candidates" ] && command -v readelf >/dev/null 2>&1; then
         candidates=$(readelf -l ./pellomire 2>/dev/null |
@@ -158,6 +178,7 @@ resolves() {
 # here, as patterns: the ones QT_QPA_PLATFORM names, else X11 where there is an
 # X server (the program asks for it there), else Wayland.
 platform_plugins() {
+    local rest name
     if [ -n "${QT_QPA_PLATFORM:-}" ]; then
         rest=$QT_QPA_PLATFORM
         while [ -n "$rest" ]; do
@@ -188,6 +209,7 @@ platform_plugins() {
 # platform plugin for this desktop (whose libraries are found too) and the
 # image plugins for the menu's pictures (JPEG and ICO).
 desktop_qt_serves() {
+    local gui dirs rest patterns platform jpeg ico dir pattern file
     resolves "$1" || return 1
     gui=$(printf '%s\n' "$listing" |
         sed -n 's/^[[:space:]]*libQt6Gui\.so\.6 => \(.*\) (0x[0-9a-fA-F]*)$/\1/p')
@@ -225,23 +247,26 @@ desktop_qt_serves() {
     [ -n "$platform" ] && [ -n "$jpeg" ] && [ -n "$ico" ]
 }
 
-# The bundle's folder below the medium's root, and what scripts/make-medium
-# packs into it: the dynamic loader, the C library and xz, compressed with
-# gzip, which every system has, for a system without xz; the program and the
-# Qt it starts on (with the X11 platform and every library they need, the
-# loader and C library too) compressed with xz, each to be
-# read in one stream and unpacked into memory; Qt's Wayland parts apart,
-# unpacked only for Wayland; and ICU's data, which the menu reads a few pages
-# of, as a plain library file that is mapped from the medium, and compressed
-# for a medium mounted noexec, where it cannot be.
-bundle=${bundle_libs%%/*}
-packed_boot=$bundle/boot.tar.gz
-packed_program=$bundle/pellomire.xz
-packed_qt=$bundle/qt.tar.xz
-packed_wayland=$bundle/wayland.tar.xz
-packed_icu=$bundle/icu.tar.xz
-# The bundled loader's name: the one the program asks for.
-loader_name=${bundle_loader##*/}
+# name_bundle: sets the names of the bundle's folder below the medium's root
+# (bundle), of what scripts/make-medium packs into it (packed_*) and of the
+# bundled loader (loader_name): the dynamic loader, the C library and xz,
+# compressed with gzip, which every system has, for a system without xz; the
+# program and the Qt it starts on (with the X11 platform and every library
+# they need, the loader and C library too) compressed with xz, each to be read
+# in one stream and unpacked into memory; Qt's Wayland parts apart, unpacked
+# only for Wayland; and ICU's data, which the menu reads a few pages of, as a
+# plain library file that is mapped from the medium, and compressed for a
+# medium mounted noexec, where it cannot be.
+name_bundle() {
+    bundle=${bundle_libs%%/*}
+    packed_boot=$bundle/boot.tar.gz
+    packed_program=$bundle/pellomire.xz
+    packed_qt=$bundle/qt.tar.xz
+    packed_wayland=$bundle/wayland.tar.xz
+    packed_icu=$bundle/icu.tar.xz
+    # The bundled loader's name: the one the program asks for.
+    loader_name=${bundle_loader##*/}
+}
 
 # A bundle of plain library files, or a packed one.
 has_bundle() { [ -n "$bundle_libs" ] && [ -f "$bundle_libs/libQt6Core.so.6" ]; }
@@ -265,6 +290,7 @@ has_packed_bundle() {
 # memory, the user's own), /dev/shm, the temporary folder; until COMMAND
 # succeeds, which each_place then does too.
 each_place() {
+    local place
     for place in "${XDG_RUNTIME_DIR:-}" /dev/shm "${TMPDIR:-/tmp}"; do
         case $place in /*) ;; *) continue ;; esac
         "$1" "$place" && return 0
@@ -278,6 +304,7 @@ each_place() {
 # bit, where nobody may rename or remove another user's entries. Another
 # user's runtime or temporary folder, as su without - leaves them, is none.
 usable_place() {
+    local place_mode place_owner place_info
     # The loader's library path cannot hold ":", ";" or "$"; the list of
     # places is split at blanks.
     case $1 in *[:\;\$\ \	]* | *"
@@ -301,12 +328,9 @@ usable_place() {
 # memory_place: prints the first place that programs may run from.
 memory_place() { each_place usable_place; }
 
-# The first line of the list of processes in a private folder, written before
-# anything else: only a folder that has it is one of a launcher's.
-folder_marker="pellomire launcher"
-
 # in_use FOLDER: whether a launcher or menu listed in FOLDER/pids still runs.
 in_use() {
+    local pid
     while read -r pid; do
         case $pid in '' | *[!0-9]*) continue ;; esac
         running "$pid" && return 0
@@ -317,6 +341,7 @@ in_use() {
 # running PID: whether the process runs; one that has ended but is not yet
 # reaped (a zombie) does not.
 running() {
+    local state
     kill -0 "$1" 2>/dev/null || return 1
     state=$(sed -n 's/^.*) \(.\).*$/\1/p' "/proc/$1/stat" 2>/dev/null)
     [ "$state" != Z ]
@@ -329,6 +354,7 @@ running() {
 # minute old. Nothing else of the user's is touched. Fails, so that
 # each_place goes on.
 remove_stale_in() {
+    local old
     for old in "$1"/pellomire.????????; do
         if [ ! -d "$old" ] || [ ! -O "$old" ] || [ -L "$old" ]; then continue; fi
         if [ -f "$old/pids" ] && [ ! -L "$old/pids" ] && [ "$(head -n 1 "$old/pids" 2>/dev/null)" = "$folder_marker" ]; then
@@ -374,9 +400,6 @@ unxz_stream() {
     fi
 }
 
-system_xz=
-if command -v xz >/dev/null 2>&1; then system_xz=1; fi
-
 # memory_missing: prints what this computer lacks to run the menu from
 # memory; nothing when it lacks nothing.
 memory_missing() {
@@ -397,13 +420,6 @@ fill() {
     esac
 }
 
-# The places where a private folder may still be made, separated by blanks;
-# those tried so far; and what the private folder holds, in the order it
-# was put there.
-places_left=
-tried=
-unpacked=
-
 # list_usable PLACE: prints PLACE when it is usable; fails, so that
 # each_place goes on.
 list_usable() {
@@ -415,6 +431,7 @@ list_usable() {
 # marker first in its list, and removes the one before; fails when no place
 # is left.
 new_folder() {
+    local where
     [ -z "$memory" ] || rm -rf "$memory"
     memory=
     while [ -n "$places_left" ]; do
@@ -437,6 +454,7 @@ new_folder() {
 # place is full), the folder is made anew in the next place and filled again
 # with all it held; when no place will do, the launcher says so on the screen.
 into_memory() {
+    local item
     while ! fill "$1"; do
         while :; do
             new_folder || fail "cannot unpack $PWD/$1 into memory: the file is damaged, or there is no room for it in any of the folders tried ($tried )"
@@ -463,7 +481,6 @@ to_memory() {
 
 # A signal before the menu runs ends the launcher; one while it runs is passed
 # on, and the launcher ends with the menu.
-menu=
 on_signal() {
     [ -n "$menu" ] || exit 1
     kill -TERM "$menu" 2>/dev/null
@@ -472,6 +489,7 @@ on_signal() {
 # run_from_memory COMMAND...: runs the menu, waits for it to end, removes the
 # private folder and ends with the menu's status.
 run_from_memory() {
+    local status
     "$@" &
     menu=$!
     echo "$menu" >>"$memory/pids"
@@ -486,7 +504,6 @@ run_from_memory() {
 # argv0_works: whether the system's loader can tell the program its name on
 # the medium (glibc 2.33 and later), which the menu takes for its own folder;
 # asked of the loader once.
-argv0_answer=
 argv0_works() {
     if [ -z "$argv0_answer" ]; then
         argv0_answer=no
@@ -495,10 +512,10 @@ argv0_works() {
     [ "$argv0_answer" = yes ]
 }
 
-# system_serves: whether the menu can run on the desktop's own libraries and
-# Qt, through the system's loader.
+# system_serves PROGRAM: whether the menu can run on the desktop's own
+# libraries and Qt, through the system's loader.
 system_serves() {
-    find_loader && desktop_qt_serves "$program" && { [ -z "$memory" ] || argv0_works; }
+    find_loader && desktop_qt_serves "$1" && { [ -z "$memory" ] || argv0_works; }
 }
 
 # closed_way [FOLDER]: whether a folder from FOLDER (the medium's root by
@@ -507,6 +524,7 @@ system_serves() {
 # group or the user's own private one (as /media/USER, where desktops mount
 # media, or a home folder).
 closed_way() {
+    local dir uid private_group mode owner group
     dir=${1:-$(pwd -P)} || return 1
     uid=$(id -u)
     private_group=
@@ -529,15 +547,16 @@ closed_way() {
 # closed_above_mount: closed_way from the folder that holds the medium's mount
 # point, for a mount whose own modes say nothing.
 closed_above_mount() {
-    case $mount_point in /?*) ;; *) return 1 ;; esac
-    above=${mount_point%/*}
+    local above
+    case $medium_mount_point in /?*) ;; *) return 1 ;; esac
+    above=${medium_mount_point%/*}
     closed_way "${above:-/}"
 }
 
 # is_fuse: whether the medium is a FUSE mount, which only the user who mounted
 # it may enter unless it is mounted with allow_other.
 is_fuse() {
-    case $fstype in fuse | fuse.* | fuseblk) return 0 ;; esac
+    case $medium_type in fuse | fuse.* | fuseblk) return 0 ;; esac
     return 1
 }
 
@@ -547,14 +566,14 @@ is_fuse() {
 # the medium is mounted read-only, where it is a FUSE mount without
 # allow_other, or where a folder on the way to it lets nobody else through.
 open_to_others() {
-    case $options in
+    case $medium_options in
         *,ro,*) return 0 ;;
     esac
     if is_fuse; then
-        case $options in *,allow_other,*) ;; *) return 0 ;; esac
+        case $medium_options in *,allow_other,*) ;; *) return 0 ;; esac
         # Without default_permissions the kernel checks no mode bits there:
         # every user who reaches it may write what the mounting user may.
-        case $options in
+        case $medium_options in
             *,default_permissions,*) ;;
             *) closed_above_mount || printf '%s\n' "./$bundle"; return 0 ;;
         esac
@@ -563,16 +582,18 @@ open_to_others() {
     find -L "./$bundle" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
 }
 
-# refusal: why the bundle is refused, in the words of its file system.
+# refusal OPEN: why the bundle is refused, OPEN being what others may write
+# to, in the words of its file system.
 refusal() {
-    why="refusing the bundled libraries in $PWD/$bundle: other users of this computer may write to $open"
+    local why
+    why="refusing the bundled libraries in $PWD/$bundle: other users of this computer may write to $1"
     if is_fuse; then
         echo "$why, as the medium is mounted through FUSE with the option allow_other and its folders let everyone through; mount it without allow_other, or below a folder of your own that others cannot enter, or copy the medium to a folder of your own"
         return
     fi
-    case $fstype in
+    case $medium_type in
         vfat | msdos | exfat | ntfs | ntfs3 | iso9660 | udf)
-            echo "$why: a $fstype file system keeps no permissions of its own, and this one is mounted so that everyone may write to it and reach it; mount it for your user alone (as a desktop does, below /media/$(id -un 2>/dev/null)), or with the options uid=$(id -u),umask=077, or copy the medium to a folder of your own" ;;
+            echo "$why: a $medium_type file system keeps no permissions of its own, and this one is mounted so that everyone may write to it and reach it; mount it for your user alone (as a desktop does, below /media/$(id -un 2>/dev/null)), or with the options uid=$(id -u),umask=077, or copy the medium to a folder of your own" ;;
         *)
             echo "$why; remove their write permission (chmod go-w) or copy the medium to a folder of your own" ;;
     esac
@@ -584,59 +605,23 @@ refusal() {
 # another C library; the menu gives it back to the programs it starts. The
 # names are the launcher's own.
 keep_aside() {
+    local name
     for name in "$@"; do
         eval "[ -n \"\${$name+x}\" ]" || continue
         eval "PELLOMIRE_KEEP_$name=\$$name; export PELLOMIRE_KEEP_$name; unset $name"
     done
 }
 
-# The choice is spelt in any letter case; any other value is a mistake that
-# must not go unnoticed.
-choice=$(printf '%s' "${PELLOMIRE_QT:-}" | tr '[:upper:]' '[:lower:]')
-case $choice in
-    system | bundled | '') ;;
-    *) fail "PELLOMIRE_QT is \"$PELLOMIRE_QT\": it takes system or bundled, or nothing to let the launcher choose" ;;
-esac
-if [ "$choice" = bundled ] && ! has_packed_bundle && ! has_bundle; then
-    fail "PELLOMIRE_QT=${PELLOMIRE_QT}, but this medium has no bundled libraries"
-fi
-
-# A packed medium runs from memory where this computer can unpack it, else
-# from its plain files where it has them; never from a bundle that others may
-# write to (below).
-memory=
-program=./pellomire
-missing=
-open=$(open_to_others)
-if has_packed_bundle && [ -z "$open" ]; then
-    missing=$(memory_missing)
-    if [ -z "$missing" ]; then
-        to_memory
-        program=$memory/pellomire
-    fi
-fi
-
-use=$choice
-if [ -z "$use" ]; then
-    use=system
-    if [ -n "$memory" ] || has_packed_bundle || has_bundle; then
-        system_serves || use=bundled
-    fi
-fi
-if [ -z "$memory" ] && [ -n "$noexec" ]; then
-    fail "cannot start the menu: the medium in $PWD is mounted with the option noexec, which lets no program on it run${missing:+, and this computer lacks $missing to run it from memory}; mount it without noexec (a desktop mounts a medium so when it is inserted)"
-fi
-if [ "$use" = bundled ] && [ -z "$open" ] && [ -z "$memory" ] && ! has_bundle; then
-    fail "cannot start the menu from $PWD on its bundled Qt: this computer lacks $missing"
-fi
-
-if [ "$use" = system ]; then
+# start_on_system_qt ARG...: starts the menu on the desktop's own Qt, from
+# the copy in memory where there is one and the loader can name the
+# program's file on the medium, else from the medium. Does not return.
+start_on_system_qt() {
     if [ -n "$memory" ] && find_loader && argv0_works; then
         run_from_memory "$loader" --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
     fi
     # A loader that cannot name the program's file runs it from the medium.
     if [ -n "$memory" ]; then
-        [ -z "$noexec" ] || fail "cannot start the menu on the desktop's Qt from $PWD: the medium is mounted noexec, and this computer's dynamic loader cannot run a copy in memory (it lacks --argv0, glibc 2.33 or later)"
+        [ -z "$medium_noexec" ] || fail "cannot start the menu on the desktop's Qt from $PWD: the medium is mounted noexec, and this computer's dynamic loader cannot run a copy in memory (it lacks --argv0, glibc 2.33 or later)"
         rm -rf "$memory"
         memory=
     fi
@@ -645,8 +630,11 @@ if [ "$use" = system ]; then
     fi
     find_loader || fail "cannot start $PWD/pellomire: it is not executable and no dynamic loader was found"
     exec "$loader" ./pellomire "$@"
-fi
+}
 
+# start_on_bundled_qt OPEN ARG...: starts the menu on the bundled libraries,
+# refused when OPEN names what other users may write to. Does not return.
+#
 # The bundled libraries, through the bundled loader and its own option rather
 # than LD_LIBRARY_PATH, which the programs started from the menu would inherit:
 # they run on the system's own loader and libraries. The medium's libraries
@@ -657,25 +645,100 @@ fi
 # the root by itself, or in the copy in memory, which the menu is told of.
 # Another user who may write to the bundle could put code of theirs into the
 # menu, and into what it starts.
-[ -z "$open" ] || fail "$(refusal)"
-libs=/proc/self/cwd/$bundle_libs
-keep_aside QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH LD_PRELOAD
-if [ -n "$memory" ]; then
-    into_memory "$packed_qt"
-    case $(platform_plugins) in
-        *wayland*) [ ! -f "$packed_wayland" ] || into_memory "$packed_wayland" ;;
-    esac
-    if [ -n "$noexec" ]; then
-        into_memory "$packed_icu"
+start_on_bundled_qt() {
+    local libs
+    [ -z "$1" ] || fail "$(refusal "$1")"
+    shift
+    libs=/proc/self/cwd/$bundle_libs
+    keep_aside QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH LD_PRELOAD
+    if [ -n "$memory" ]; then
+        into_memory "$packed_qt"
+        case $(platform_plugins) in
+            *wayland*) [ ! -f "$packed_wayland" ] || into_memory "$packed_wayland" ;;
+        esac
+        if [ -n "$medium_noexec" ]; then
+            into_memory "$packed_icu"
+        fi
+        PELLOMIRE_QT_PLUGINS=$memory
+        export PELLOMIRE_QT_PLUGINS
+        run_from_memory "$memory/lib/$loader_name" --library-path "$memory/lib:$libs" \
+            --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
     fi
-    PELLOMIRE_QT_PLUGINS=$memory
-    export PELLOMIRE_QT_PLUGINS
-    run_from_memory "$memory/lib/$loader_name" --library-path "$memory/lib:$libs" \
-        --argv0 "$PWD/pellomire" "$memory/pellomire" "$@"
-fi
-# A plain bundle: its own loader where it has one that may run, else the system's.
-loader=$bundle_libs/$loader_name
-if [ -z "$loader_name" ] || [ ! -x "$loader" ]; then
-    find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
-fi
-exec "$loader" --library-path "$libs" ./pellomire "$@"
+    # A plain bundle: its own loader where it has one that may run, else the system's.
+    loader=$bundle_libs/$loader_name
+    if [ -z "$loader_name" ] || [ ! -x "$loader" ]; then
+        find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
+    fi
+    exec "$loader" --library-path "$libs" ./pellomire "$@"
+}
+
+main() {
+    local choice use open missing program
+    enter_root
+    read_medium_mount
+    name_bundle
+    # The private folder in memory (empty while there is none), the places
+    # where it may still be made (separated by blanks), those tried so far,
+    # and what it holds, in the order it was put there.
+    memory=
+    places_left=
+    tried=
+    unpacked=
+    # The first line of the list of processes in a private folder, written
+    # before anything else: only a folder that has it is one of a launcher's.
+    folder_marker="pellomire launcher"
+    # The menu's process once it runs; the dynamic loader found and its
+    # answer about --argv0; the list of libraries of the last resolves.
+    menu=
+    loader=
+    argv0_answer=
+    listing=
+    system_xz=
+    if command -v xz >/dev/null 2>&1; then system_xz=1; fi
+
+    # The choice is spelt in any letter case; any other value is a mistake that
+    # must not go unnoticed.
+    choice=$(printf '%s' "${PELLOMIRE_QT:-}" | tr '[:upper:]' '[:lower:]')
+    case $choice in
+        system | bundled | '') ;;
+        *) fail "PELLOMIRE_QT is \"${PELLOMIRE_QT:-}\": it takes system or bundled, or nothing to let the launcher choose" ;;
+    esac
+    if [ "$choice" = bundled ] && ! has_packed_bundle && ! has_bundle; then
+        fail "PELLOMIRE_QT=${PELLOMIRE_QT:-}, but this medium has no bundled libraries"
+    fi
+
+    # A packed medium runs from memory where this computer can unpack it, else
+    # from its plain files where it has them; never from a bundle that others may
+    # write to (start_on_bundled_qt).
+    program=./pellomire
+    missing=
+    open=$(open_to_others)
+    if has_packed_bundle && [ -z "$open" ]; then
+        missing=$(memory_missing)
+        if [ -z "$missing" ]; then
+            to_memory
+            program=$memory/pellomire
+        fi
+    fi
+
+    use=$choice
+    if [ -z "$use" ]; then
+        use=system
+        if [ -n "$memory" ] || has_packed_bundle || has_bundle; then
+            system_serves "$program" || use=bundled
+        fi
+    fi
+    if [ -z "$memory" ] && [ -n "$medium_noexec" ]; then
+        fail "cannot start the menu: the medium in $PWD is mounted with the option noexec, which lets no program on it run${missing:+, and this computer lacks $missing to run it from memory}; mount it without noexec (a desktop mounts a medium so when it is inserted)"
+    fi
+    if [ "$use" = bundled ] && [ -z "$open" ] && [ -z "$memory" ] && ! has_bundle; then
+        fail "cannot start the menu from $PWD on its bundled Qt: this computer lacks $missing"
+    fi
+
+    if [ "$use" = system ]; then
+        start_on_system_qt "$@"
+    fi
+    start_on_bundled_qt "$open" "$@"
+}
+
+main "$@"

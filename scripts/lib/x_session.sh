@@ -17,9 +17,11 @@ E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_PID=
 E2E_STATUS=
-declare -a E2E_CLEANUP=()
+# Global (-g) also where a function sources this file, as scripts/bench's
+# main does: the clean-up at the end reads them after it has returned.
+declare -ga E2E_CLEANUP=()
 # Processes already waited for: their ids may belong to others by now.
-declare -A E2E_REAPED=()
+declare -gA E2E_REAPED=()
 
 # --- clean-up -------------------------------------------------------------
 

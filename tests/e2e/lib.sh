@@ -285,13 +285,6 @@ e2e_wait_crop() {
     done
 }
 
-# e2e_middle "X Y W H": prints the middle of the rectangle, "X Y".
-e2e_middle() {
-    local x y w h
-    read -r x y w h <<<"$1"
-    echo "$((x + w / 2)) $((y + h / 2))"
-}
-
 # e2e_changed_by ID "X Y W H" REST OUT TIMEOUT CMD [ARG...]: saves the
 # rectangle of the window as REST, runs the command (input to the program)
 # and waits until the rectangle (saved as OUT) differs from REST. Prints the

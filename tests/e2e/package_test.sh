@@ -13,7 +13,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin
 
-version=$(sed -n 's/^project(Pellomire VERSION \([0-9.]*\).*/\1/p' "$PELLOMIRE_SOURCE/CMakeLists.txt")
+# shellcheck source-path=SCRIPTDIR/../..
+source "$PELLOMIRE_SOURCE/scripts/lib/version.sh"
+version=$(pellomire_version "$PELLOMIRE_SOURCE")
 packages=${PELLOMIRE_PACKAGE_DIR:-$(dirname "$PELLOMIRE_BINARY")/package}
 mapfile -t debs < <(compgen -G "$packages/pellomire_${version}_*.deb" || true)
 if ((${#debs[@]} != 1)); then

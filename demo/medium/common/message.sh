@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Shows a short message in a small window with the first dialog tool the
 # desktop has; on a terminal without a display it prints the message.
 # Sourced by the demo programs: show_message TITLE TEXT
