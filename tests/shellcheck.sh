@@ -8,7 +8,7 @@
 # or bash shebang (scripts/bench, scripts/make-medium, ...); symbolic links are
 # left to their targets. shellcheck follows the sourced files (-x), found
 # through each script's source-path directives and its own folder. Fails on
-# any finding of warning level or above, and where ROOT is not a git checkout
+# any finding, notes included, and where ROOT is not a git checkout
 # (a source tarball): the files are the ones git tracks, and none listed would
 # pass for none found wrong.
 #
@@ -44,7 +44,7 @@ shell_files() {
 check() {
     local dir=$1
     shift
-    (cd "$dir" && shellcheck --external-sources --source-path=SCRIPTDIR --severity=warning -- "$@")
+    (cd "$dir" && shellcheck --external-sources --source-path=SCRIPTDIR -- "$@")
 }
 
 # self_test: in a scratch repository, a clean .sh file and a script with a

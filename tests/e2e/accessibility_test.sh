@@ -42,6 +42,7 @@ start_accessibility_bus() {
         string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
 }
 
+# shellcheck disable=SC2317  # called through e2e_wait_for
 accessibility_bus_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
@@ -71,6 +72,7 @@ focus_after() {
     e2e_wait_for "$show_wait" focus_taken_after "$@"
 }
 
+# shellcheck disable=SC2317  # called through e2e_wait_for
 focus_taken_after() {
     tail -n "+$(($1 + 1))" "$focus_log" | grep -qxF "$2"
 }
@@ -81,6 +83,7 @@ wait_focused() {
     e2e_wait_for "$show_wait" has_focus "$1"
 }
 
+# shellcheck disable=SC2317  # called through e2e_wait_for
 has_focus() {
     [[ $("${client[@]}" focused) == "$1" ]]
 }
