@@ -485,6 +485,31 @@ e2e_assert "stage-medium replaces an author's tree when told --force" \
     "$PELLOMIRE_SOURCE/scripts/stage-medium" --force --binary "$PELLOMIRE_BINARY" "$tree"
 e2e_assert_eq "" "$(find "$disc" -maxdepth 1 -name .pellomire-staged)" "a made medium holds no staging marker"
 
+# A second medium of the same program takes what was packed for the first
+# from the cache, byte for byte, and says so; the author's files are its own.
+# A damaged entry of the cache is packed afresh.
+second_tree=$E2E_TMP/second-tree
+cp -rL "$PELLOMIRE_SOURCE/demo/medium" "$second_tree"
+echo "Second edition." >>"$second_tree/Info.txt"
+second=$E2E_TMP/second
+"$PELLOMIRE_SOURCE/scripts/make-medium" --binary "$PELLOMIRE_BINARY" "$second_tree" "$second" \
+    >/dev/null 2>"$E2E_TMP/second.err" || true
+for archive in boot.tar.gz qt.tar.xz wayland.tar.xz icu.tar.xz pellomire.xz; do
+    e2e_assert "make-medium says it takes $archive from the cache" \
+        grep -qxF "make-medium: $PELLOMIRE_BUNDLE_DIR/$archive: from the cache, as packed before" "$E2E_TMP/second.err"
+    e2e_assert "the second medium's $archive is the first one's" cmp -s "$bundle/$archive" "$second/$PELLOMIRE_BUNDLE_DIR/$archive"
+done
+e2e_assert "the second medium holds its own information text" cmp -s "$second_tree/Info.txt" "$second/Info.txt"
+packed_cache=${XDG_CACHE_HOME:-$HOME/.cache}/pellomire/packed
+for entry in "$packed_cache"/*-pellomire.xz; do truncate -s 100 "$entry"; done
+third=$E2E_TMP/third
+"$PELLOMIRE_SOURCE/scripts/make-medium" --binary "$PELLOMIRE_BINARY" "$second_tree" "$third" \
+    >/dev/null 2>"$E2E_TMP/third.err" || true
+e2e_assert "make-medium packs the program afresh when its cached archive is damaged" \
+    grep -qF "make-medium: packing $PELLOMIRE_BUNDLE_DIR/pellomire.xz" "$E2E_TMP/third.err"
+e2e_assert "the program packed afresh is the first medium's" \
+    cmp -s "$bundle/pellomire.xz" "$third/$PELLOMIRE_BUNDLE_DIR/pellomire.xz"
+
 # A medium without bundled libraries, and a folder without the program.
 unbundled=$E2E_TMP/unbundled
 e2e_stage_medium "$unbundled"
