@@ -1,6 +1,7 @@
 #include "config/skin_colours.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "config/medium_limits.h"
 #include "platform/system/paths.h"
@@ -27,11 +28,14 @@ std::optional<forms::Colour> ParseColour(const std::string& value) {
     return forms::RGB(part(1), part(3), part(5));
 }
 
-std::optional<forms::Colour>* Slot(SkinColours& colours, const std::string& name) {
-    if (name == SkinColourNames[0]) return &colours.title;
-    if (name == SkinColourNames[1]) return &colours.hotTitle;
-    if (name == SkinColourNames[2]) return &colours.shadow;
-    if (name == SkinColourNames[3]) return &colours.infoText;
+// The colour of that name in `colours`, and in `which` its place among
+// SkinColourNames; nullptr for a name of none.
+std::optional<forms::Colour>* Slot(SkinColours& colours, const std::string& name, std::size_t& which) {
+    std::optional<forms::Colour>* const slots[] = {&colours.title, &colours.hotTitle, &colours.shadow,
+                                                   &colours.infoText};
+    static_assert(std::size(slots) == std::size(SkinColourNames));
+    for (which = 0; which < std::size(slots); ++which)
+        if (name == SkinColourNames[which]) return slots[which];
     return nullptr;
 }
 
@@ -44,11 +48,11 @@ void TakeLine(SkinColoursFile& file, int number, const std::string& text, std::v
     if (equals == std::string::npos) return ignore("it is not of the form name = #rrggbb");
     const std::string name = Trimmed(line.substr(0, equals));
     const std::string value = Trimmed(line.substr(equals + 1));
-    std::optional<forms::Colour>* slot = Slot(file.colours, name);
+    std::size_t which = 0;
+    std::optional<forms::Colour>* slot = Slot(file.colours, name, which);
     if (!slot) return ignore(os::Quoted(name) + " is none of the colours " + SkinColourNameList());
     const auto colour = ParseColour(value);
     if (!colour) return ignore(os::Quoted(value) + " is no colour #rrggbb");
-    const std::size_t which = static_cast<std::size_t>(slot - &file.colours.title);
     if (*slot) return ignore(name + " is given on line " + std::to_string(givenOn[which]) + " already");
     *slot = colour;
     givenOn[which] = number;
