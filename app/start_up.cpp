@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "config/setup_reader.h"
+#include "config/skin_colours.h"
 #include "config/text_loaders.h"
 #include "interaction/program_scroll.h"
 #include "window/button_placement.h"
@@ -12,6 +13,7 @@ namespace pellomire {
 void StartUp(MainModule& m) {
     InitAppearance(m);
     ReadSetup(m);
+    LoadSkinColours(m);
     LoadInfoText(m, m.InfoFileName);
     LoadHelp(m);
     PlaceButtons(m);

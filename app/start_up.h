@@ -3,7 +3,8 @@
 
 namespace pellomire {
 
-// The start-up sequence, in order: appearance, configuration, texts, buttons, list.
+// The start-up sequence, in order: appearance, configuration, the skin's colours,
+// texts, buttons, list.
 void StartUp(MainModule& m);
 // The main window's Load event: start-up, then the list at its top.
 void Form_Load(MainModule& m);

@@ -25,6 +25,10 @@ inline constexpr os::FileLimits InfoTextLimits{16 * MiB, 0};
 // its height stays within what the help scroll bar reaches in 16 bits.
 inline constexpr os::FileLimits HelpTextLimits{2 * MiB, 0};
 
+// skin/colours.txt: a few lines of "name = #rrggbb". A larger file, or one
+// that is no regular file, gives no colour and never stops the menu.
+inline constexpr os::FileLimits SkinColoursLimits{4 * 1024, 0};
+
 // The lift step, in twips up or down: a title lifted further leaves the list,
 // and one lifted by much more does not come back to its place in single
 // precision.

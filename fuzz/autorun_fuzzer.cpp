@@ -72,8 +72,8 @@ struct KeptBoxes : forms::QuietMessageBoxes {
     std::vector<std::string> texts;
 };
 
-const char* const MediumFiles[] = {"autorun.inf",         "Info.txt",       "Help.dat",
-                                   "skin/background.png", "skin/about.jpg", "skin"};
+const char* const MediumFiles[] = {"autorun.inf",    "Info.txt",         "Help.dat", "skin/background.png",
+                                   "skin/about.jpg", "skin/colours.txt", "skin"};
 
 // Removes a file of the medium, whatever it is (a folder of an earlier input too).
 void RemoveFile(const std::string& path) {
@@ -166,6 +166,7 @@ void WriteMedium(const MediumInput& input) {
     for (const std::string& folder : {mediumFolder, outsideFolder}) mkdir((folder + "/skin").c_str(), 0755);
     WriteOptional("skin/background.png", input.background);
     WriteOptional("skin/about.jpg", input.about);
+    WriteOptional("skin/colours.txt", input.colours);
 }
 
 // A message that the menu shows or writes quotes a bounded part of what the
@@ -181,10 +182,11 @@ void CheckMessage(const std::string& message, const char* where) {
 }
 
 // A clear error names the file of the medium that is wrong, then says what is
-// wrong with it, as valid text.
+// wrong with it, as valid text. The skin's colours never stop the menu.
 void CheckClearError(const os::RuntimeError& error) {
     const std::string message = error.what();
     const std::string folder = mediumFolder + "/";
+    if (error.File() == folder + "skin/colours.txt") Finding("the skin's colours file stopped the start-up", message);
     if (error.File().compare(0, folder.size(), folder) != 0 || error.File().size() == folder.size())
         Finding("the start-up error does not name a file of the medium", message);
     if (error.Text().empty()) Finding("the start-up error does not say what is wrong", message);

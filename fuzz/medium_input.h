@@ -6,7 +6,8 @@
 //   <autorun.inf>\n--Info.txt--\n<Info.txt>\n--Help.dat--\n<Help.dat>
 //
 // and, optionally, the medium's own pictures of the window's background and
-// the about picture: "--skin/background.png--" and "--skin/about.jpg--".
+// the about picture, "--skin/background.png--" and "--skin/about.jpg--", and
+// its skin's colours, "--skin/colours.txt--".
 //
 // A section runs to the next marker; a later section of the same name replaces
 // an earlier one, and "--autorun.inf--" starts one for autorun.inf. Without an
@@ -49,6 +50,7 @@ struct MediumInput {
     FileInput help{DefaultHelp};
     std::optional<FileInput> background; // skin/background.png
     std::optional<FileInput> about;      // skin/about.jpg
+    std::optional<FileInput> colours;    // skin/colours.txt
 };
 
 namespace detail {
@@ -63,8 +65,8 @@ inline constexpr std::array<ShapeName, 6> Shapes{{{Shape::Regular, ""},
                                                   {Shape::Folder, " as folder"},
                                                   {Shape::Outside, " as outside"},
                                                   {Shape::Inside, " as inside"}}};
-inline constexpr std::array<const char*, 5> Names{
-    {"autorun.inf", "Info.txt", "Help.dat", "skin/background.png", "skin/about.jpg"}};
+inline constexpr std::array<const char*, 6> Names{
+    {"autorun.inf", "Info.txt", "Help.dat", "skin/background.png", "skin/about.jpg", "skin/colours.txt"}};
 
 inline std::string Marker(const char* name, const ShapeName& shape) {
     return std::string("\n--") + name + shape.suffix + "--\n";
@@ -131,7 +133,8 @@ inline MediumInput SplitInput(const std::string& bytes) {
                   : file == 1 ? &input.info.emplace()
                   : file == 2 ? &input.help
                   : file == 3 ? &input.background.emplace()
-                              : &input.about.emplace();
+                  : file == 4 ? &input.about.emplace()
+                              : &input.colours.emplace();
         *section = FileInput{{}, shape};
         at = next + length;
     }
@@ -144,6 +147,7 @@ inline std::string JoinInput(const MediumInput& input) {
     bytes += detail::Marker("Help.dat", detail::Shapes[0]) + input.help.bytes;
     if (input.background) bytes += detail::Marker(detail::Names[3], detail::Shapes[0]) + input.background->bytes;
     if (input.about) bytes += detail::Marker(detail::Names[4], detail::Shapes[0]) + input.about->bytes;
+    if (input.colours) bytes += detail::Marker(detail::Names[5], detail::Shapes[0]) + input.colours->bytes;
     return bytes;
 }
 

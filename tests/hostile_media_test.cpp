@@ -121,6 +121,8 @@ private slots:
     void files_beyond_their_limits_data();
     void files_beyond_their_limits();
     void files_at_their_limits_start();
+    void skin_colours_never_stop_the_menu_data();
+    void skin_colours_never_stop_the_menu();
     void messages_quote_a_bounded_part_data();
     void messages_quote_a_bounded_part();
     void a_command_that_cannot_start_is_quoted_in_part();
@@ -245,6 +247,55 @@ void HostileMediaTest::files_at_their_limits_start() {
     const forms::Control& bar = start.run.m.MainForm("HelpScroll");
     QVERIFY(bar.Visible());
     QVERIFY(bar.Max() > 0);
+}
+
+// The skin's colours file is read only as a regular file in the program's
+// folder, within its limit; one that is not gives no colour and never stops
+// the menu, as the medium's pictures do not.
+void HostileMediaTest::skin_colours_never_stop_the_menu_data() {
+    QTest::addColumn<Make>("make");
+    QTest::addColumn<bool>("read");
+    const std::string colours = "skin/colours.txt";
+    const std::string line = "title = #ff0000\n";
+    const auto limit = static_cast<std::size_t>(pellomire::SkinColoursLimits.bytes);
+    QTest::newRow("a pipe") << Make([=](Medium& m) {
+        m.File("skin/keep", "");
+        m.Pipe(colours);
+    }) << false;
+    QTest::newRow("a link to /dev/zero") << Make([=](Medium& m) {
+        m.File("skin/keep", "");
+        m.Link(colours, "/dev/zero");
+    }) << false;
+    QTest::newRow("a folder") << Make([=](Medium& m) { fs::create_directories(m.PathOf(colours)); }) << false;
+    QTest::newRow("a link out of the program's folder") << Make([=](Medium& m) {
+        m.outside.Write("colours.txt", line);
+        m.File("skin/keep", "");
+        m.Link(colours, m.outside.PathOf("colours.txt"));
+    }) << false;
+    QTest::newRow("a byte beyond its limit")
+        << Make([=](Medium& m) { m.File(colours, line + std::string(limit + 1 - line.size(), '\n')); }) << false;
+    QTest::newRow("of a gigabyte") << Make([=](Medium& m) {
+        m.File("skin/keep", "");
+        m.Sparse(colours, off_t{1} << 30);
+    }) << false;
+    QTest::newRow("at its limit")
+        << Make([=](Medium& m) { m.File(colours, line + std::string(limit - line.size(), '\n')); }) << true;
+    QTest::newRow("a line of many thousand characters") << Make([=](Medium& m) {
+        m.File(colours, std::string(limit - line.size() - 1, 'x') + "\n" + line);
+    }) << true;
+}
+
+void HostileMediaTest::skin_colours_never_stop_the_menu() {
+    QFETCH(Make, make);
+    QFETCH(bool, read);
+    Medium medium;
+    make(medium);
+    const StartUp start(medium);
+    QVERIFY2(start.Started(), qPrintable(start.Error()));
+    QVERIFY(!start.run.m.Runtime.Files().IsOpen());
+    const forms::Colour title = read ? forms::RGB(255, 0, 0) : forms::RGB(32, 84, 80);
+    QCOMPARE(start.run.m.ProgramTextColor, title);
+    QCOMPARE(start.run.m.MainForm("MainPrograms", 0).ForeColor(), title);
 }
 
 // A start-up error shows a bounded part of a long line: its beginning and its

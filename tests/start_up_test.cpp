@@ -1,10 +1,13 @@
 // Start-up from a medium: the resting state of the window, the list and its
-// scrolling for several counts, the buttons, and the two texts.
+// scrolling for several counts, the buttons, the two texts, and the colours
+// of the medium's skin.
 #include <filesystem>
+#include <fstream>
 
 #include <QtTest>
 
 #include "config/text_loaders.h"
+#include "interaction/hover.h"
 #include "tests/support/medium_fixture.h"
 #include "tests/support/started_menu.h"
 #include "tests/support/test_run.h"
@@ -48,6 +51,8 @@ private slots:
     void focus_when_the_window_first_appears_data();
     void focus_when_the_window_first_appears();
     void start_up_failures_end_before_the_window_is_shown();
+    void skin_colours_are_read_and_applied_data();
+    void skin_colours_are_read_and_applied();
 };
 
 void StartUpTest::resting_state_after_start_up() {
@@ -378,3 +383,81 @@ void StartUpTest::start_up_failures_end_before_the_window_is_shown() {
 
 QTEST_MAIN(StartUpTest)
 #include "start_up_test.moc"
+
+// The colours of the medium's skin (skin/colours.txt) over the design's: the
+// titles at rest and under the pointer, the shadow in either effect, and the
+// information text. A line that gives no colour is ignored, and the rest of
+// the file is read.
+void StartUpTest::skin_colours_are_read_and_applied_data() {
+    QTest::addColumn<QString>("file");     // below the medium's root
+    QTest::addColumn<QByteArray>("text");  // empty: no file
+    QTest::addColumn<bool>("lift");
+    // #rrggbb each; "" for the design's own
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("hot");
+    QTest::addColumn<QString>("shadow");
+    QTest::addColumn<QString>("info");
+    const QByteArray all = "title = #5aa6a6\r\nhot-title = #E0FFFF\r\nshadow = #003040\r\ninfo-text = #45a0a0\r\n";
+    QTest::newRow("no file") << "skin/colours.txt" << QByteArray() << false << "" << "" << "" << "";
+    QTest::newRow("all four") << "skin/colours.txt" << all << false << "#5aa6a6" << "#e0ffff" << "#003040"
+                              << "#45a0a0";
+    QTest::newRow("all four, lift effect") << "skin/colours.txt" << all << true << "#5aa6a6" << "#e0ffff"
+                                           << "#003040" << "#45a0a0";
+    QTest::newRow("the file named in other letters") << "Skin/COLOURS.txt" << all << false << "#5aa6a6"
+                                                     << "#e0ffff" << "#003040" << "#45a0a0";
+    QTest::newRow("some colours, the others the design's")
+        << "skin/colours.txt" << QByteArray("# only the titles\nhot-title=#ffffff\n\ntitle=#808080") << true
+        << "#808080" << "#ffffff" << "" << "";
+    QTest::newRow("malformed lines ignored")
+        << "skin/colours.txt"
+        << QByteArray("title = #5aa6a6\n"
+                      "title = #000000\n"          // a second time
+                      "hot-title = e0ffff\n"       // no #
+                      "hot-title = #e0fff\n"       // five digits
+                      "info-text = #12345g\n"      // no hexadecimal digit
+                      "glow = #ffffff\n"           // no such colour
+                      "shadow #003040\n"           // no =
+                      "Shadow = #003040\n"         // names are lower case
+                      "  shadow\t=\t#003040  \n")  // spaces and tabs around
+        << false << "#5aa6a6" << "" << "#003040" << "";
+    QTest::newRow("UTF-16 with its byte-order mark")
+        << "skin/colours.txt" << QByteArray("\xFF\xFEt\0i\0t\0l\0e\0=\0#\0" "0\0" "1\0" "0\0" "2\0" "0\0" "3\0", 28)
+        << false << "#010203" << "" << "" << "";
+}
+
+void StartUpTest::skin_colours_are_read_and_applied() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, lift);
+    Medium medium(2, lift);
+    if (!text.isEmpty()) {
+        const std::filesystem::path path = medium.root + "/" + file.toStdString();
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text.toStdString();
+    }
+    TestRun run(medium.root, medium.root);
+    run.Load();
+    QVERIFY2(!run.Ended(), run.ReportedError().c_str());
+    forms::Form& f = run.m.MainForm;
+    // The colour of the column, or the design's.
+    const auto expected = [](const char* column, forms::Colour design) {
+        const QString given = *static_cast<const QString*>(QTest::qData(column, qMetaTypeId<QString>()));
+        if (given.isEmpty()) return design;
+        const QColor colour(given);
+        return forms::RGB(colour.red(), colour.green(), colour.blue());
+    };
+    const forms::Colour title = expected("title", forms::RGB(32, 84, 80));
+    const forms::Colour hot = expected("hot", forms::RGB(42, 67, 100));
+    const forms::Colour shadow = expected("shadow", lift ? forms::RGB(0, 0, 0) : forms::RGB(128, 255, 255));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(f("MainPrograms", i).ForeColor(), title);
+        QCOMPARE(f("MainShadows", i).ForeColor(), shadow);
+    }
+    QCOMPARE(f("InfoText").ForeColor(), expected("info", forms::RGB(0, 128, 128)));
+    // Under the pointer a title takes the hot colour, and its own again when it leaves.
+    pellomire::MainPrograms_MouseMove(run.m, 1, 0, 0, 0, 0);
+    QCOMPARE(f("MainPrograms", 1).ForeColor(), hot);
+    QCOMPARE(f("MainPrograms", 0).ForeColor(), title);
+    pellomire::Form_MouseMove(run.m, 0, 0, 0, 0);
+    QCOMPARE(f("MainPrograms", 1).ForeColor(), title);
+}

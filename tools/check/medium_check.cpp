@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "check_run.h"
+#include "colour_check.h"
 #include "config/medium_limits.h"
 #include "config/setup_reader.h"
 #include "config/text_loaders.h"
@@ -488,6 +489,7 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     }
     CheckHelpFile(root, findings);
     CheckPictures(run.runtime.Pictures(), findings);
+    CheckSkinColours(run.m, findings);
 
     // After the failure that stops the menu, the rest file by file, line by line.
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "colour_check.h"
 #include "platform/system/paths.h"
 
 namespace pellomire {
@@ -72,6 +73,7 @@ void CheckEntries(forms::Pictures& pictures, const std::string& folder, const st
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string path = entry.path().string();
+        if (IsSkinFileBesidePictures(entry.path().filename().string())) continue; // checked on its own
         const auto picture = pictures.PictureOfFile(entry.path().filename().string());
         if (!picture) {
             findings.push_back({Severity::Warning, path, 0,

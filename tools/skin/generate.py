@@ -27,6 +27,8 @@ of the design's size.
 """
 
 import colorsys
+import io
+import math
 import os
 import sys
 from dataclasses import dataclass, field
@@ -97,11 +99,17 @@ LIT_ACCENTED = ("face", "edge", "sheen", "ink_shadow", "glow")
 # Button shapes, in pixels inside the button's picture: the face keeps
 # "inset" pixels free on every side, where the lit button's glow shows;
 # "ink_shadow" says whether the ink has its shadow (too busy on a glyph).
-# A label takes the largest font size from "font_size" down to
-# "min_font_size" whose ink leaves "padding" pixels free inside the face.
+# A label takes the first of its "fits" in which it fits, at the largest
+# font size from "size" down to "min_size" whose ink leaves "padding" pixels
+# free on either side inside the face: on one line; else on two, broken at a
+# space or after a hyphen or slash, the lines "pitch" font sizes apart and
+# one pixel free above and below inside the face; else on one line at a
+# smaller size, with less room left free.
 BUTTON_SHAPES = {
-    "label": {"inset": 2, "radius": 6, "font": FONT_BOLD, "font_size": 12, "min_font_size": 9,
-              "padding": 3, "ink_shadow": True},
+    "label": {"inset": 2, "radius": 6, "font": FONT_BOLD, "ink_shadow": True, "pitch": 1.2,
+              "fits": ({"lines": 1, "size": 12, "min_size": 9, "padding": 3},
+                       {"lines": 2, "size": 11, "min_size": 8, "padding": 3},
+                       {"lines": 1, "size": 8, "min_size": 7, "padding": 1})},
     "glyph": {"inset": 1, "radius": 3, "ink_shadow": False},
 }
 
@@ -232,6 +240,25 @@ MARK = {
 MARK_ACCENTED = ("hub", "arrow_colour", "arrow_rim")
 ICON_SIZES = (16, 32)
 
+# The colours of the window's texts that a medium's skin carries in its file
+# COLOURS_FILE, by their names there, in the order they are written: the
+# design's colour of each, that an author's accent recolours, and the
+# contrast it keeps. A title at rest and the information text are read on
+# BACKGROUND, the hot title on BACKGROUND and on its shadow, which lies
+# behind it, and it differs from the title at rest; the contrast is WCAG's
+# ratio of relative luminances, and a colour short of it is made lighter or
+# darker, its hue kept, until it has it.
+COLOURS_FILE = "colours.txt"
+TEXT_COLOURS = {
+    "title": (32, 84, 80),           # the design's title at rest
+    "hot-title": (128, 255, 255),    # under the pointer: the lit ink of the accent
+    "shadow": (0, 128, 128),         # behind the hot title: the accent itself
+    "info-text": (0, 128, 128),      # the information text
+}
+READABLE_CONTRAST = 4.5              # for text
+SHADOW_CONTRAST = 3.0                # the shadow against the hot title's ink, that it sets off
+HOT_CONTRAST = 1.5                   # the hot title against the title at rest, so that it lights up
+
 JPEG_OPTIONS = {"quality": 95, "subsampling": 0, "optimize": True}
 SUPERSAMPLE = 8                     # smooth curves: draw large, then average
 
@@ -244,7 +271,9 @@ class Choices:
     Pellomire's own. `logo` is an RGBA image or None for the disc mark;
     `about` the lines under the name in the about picture, None for the
     tagline (and, for Pellomire itself, "Version " and `version`, when
-    given)."""
+    given). `about_picture` and `background` are the author's own pictures,
+    RGBA images, in place of the about picture and under the frames of both
+    skins; None for the design's."""
     name: str = "Pellomire"
     tagline: str = "Start-up menu for software media"
     accent: tuple = ACCENT
@@ -253,6 +282,8 @@ class Choices:
     help_title: str = "Help"
     about: list = None
     version: str = None
+    about_picture: object = None
+    background: object = None
 
     def about_lines(self):
         if self.about is not None:
@@ -335,6 +366,62 @@ class Look:
         if "left" in style:
             line["left"] = style["left"] * self.s
         return line
+
+
+def relative_luminance(colour):
+    """WCAG's relative luminance of an sRGB colour."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in colour)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """WCAG's contrast ratio of two colours, from 1 to 21."""
+    la, lb = sorted((relative_luminance(a), relative_luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def with_contrast(colour, needs):
+    """The colour, or the one nearest it in lightness with its hue and
+    saturation, that has at least the contrast of each (ground, ratio) of
+    `needs` on its ground; white or black, whichever does better, when none
+    has."""
+    h, lightness, s = colorsys.rgb_to_hls(*(c / 255 for c in colour))
+    steps = 256
+    for step in range(steps + 1):
+        for moved in (lightness + step / steps, lightness - step / steps):
+            if 0 <= moved <= 1:
+                candidate = tuple(int(round(c * 255)) for c in colorsys.hls_to_rgb(h, moved, s))
+                if all(contrast(candidate, ground) >= ratio for ground, ratio in needs):
+                    return candidate
+    return max(((255, 255, 255), (0, 0, 0)), key=lambda c: min(contrast(c, g) / r for g, r in needs))
+
+
+def text_colours(choices):
+    """The colours of the window's texts for the choices, by their names in
+    COLOURS_FILE: the design's recoloured by the accent, each with the
+    contrast it keeps."""
+    accented = {name: recoloured(colour, choices.accent) for name, colour in TEXT_COLOURS.items()}
+    readable = [(BACKGROUND, READABLE_CONTRAST)]
+    title = with_contrast(accented["title"], readable)
+    hot = with_contrast(accented["hot-title"], readable + [(title, HOT_CONTRAST)])
+    return {
+        "title": title,
+        "hot-title": hot,
+        "shadow": with_contrast(accented["shadow"], [(hot, SHADOW_CONTRAST)]),
+        "info-text": with_contrast(accented["info-text"], readable),
+    }
+
+
+def colours_text(colours):
+    """The colours as COLOURS_FILE holds them: a comment, then one
+    "name = #rrggbb" to a line."""
+    lines = ["# The colours of the window's texts, drawn by pellomire-skin to match its pictures:",
+             "# one name = #rrggbb to a line; a colour not given keeps the design's."]
+    lines += ["%s = #%02x%02x%02x" % ((name,) + colours[name]) for name in TEXT_COLOURS]
+    return "\n".join(lines) + "\n"
 
 
 # ============================================================ DRAWING TOOLS
@@ -584,27 +671,60 @@ def glyph_mask(size, rows, centre, s):
     return mask
 
 
-def label_line(label, width, look):
-    """The label at the size it fits on a button `width` design pixels wide."""
-    return {"text": label, "font": BUTTON_SHAPES["label"]["font"], "size": label_size(label, width) * look.s}
-
-
-def face_room(width):
-    """The width a label's ink may take on a button `width` pixels wide."""
+def label_styles(width):
+    """The styles a label may take on a button `width` pixels wide, in the
+    order they are tried."""
     shape = BUTTON_SHAPES["label"]
-    return width - 2 * (shape["inset"] + 1 + shape["padding"])
+    return [{"font": shape["font"], "size": fit["size"], "min_size": fit["min_size"], "lines": fit["lines"],
+             "room": width - 2 * (shape["inset"] + 1 + fit["padding"])} for fit in shape["fits"]]
 
 
-def label_style(width):
-    """A label's style on a button `width` pixels wide."""
-    shape = BUTTON_SHAPES["label"]
-    return {"font": shape["font"], "size": shape["font_size"], "min_size": shape["min_font_size"],
-            "room": face_room(width)}
+def two_lines(label):
+    """The ways to put the label on two lines: broken at a space, or after a
+    hyphen or a slash."""
+    ways = []
+    for i, character in enumerate(label):
+        if character == " ":
+            ways.append([label[:i], label[i + 1:]])
+        elif character in "-/" and i + 1 < len(label):
+            ways.append([label[:i + 1], label[i + 1:]])
+    return [way for way in ways if way[0].strip() and way[1].strip()]
 
 
-def label_size(label, width):
-    # text_problems reports a label that fits at no size
-    return fitting_size(label_style(width), label) or BUTTON_SHAPES["label"]["min_font_size"]
+def line_pitch(size):
+    """How far apart the caps of a label's two lines lie at font size `size`."""
+    return round(size * BUTTON_SHAPES["label"]["pitch"])
+
+
+def two_lines_fit_height(size, height):
+    """Whether two lines at font size `size` leave a pixel free above and
+    below inside the face of a button `height` pixels high, at both
+    densities: from the first line's caps to the second's lowest ink."""
+    inset = BUTTON_SHAPES["label"]["inset"]
+    for s in DENSITIES:
+        face = font(BUTTON_SHAPES["label"]["font"], size * s)
+        ink = face.getbbox("Hgjpqy")[3] - face.getbbox("H")[1]
+        if line_pitch(size) * s + ink > (height - 2 * (inset + 2)) * s:
+            return False
+    return True
+
+
+def label_layout(label, width, height):
+    """How the label lies on a button of `width` x `height` design pixels:
+    its lines and their font size, in the first of its styles in which it
+    fits, at the largest size; of the ways to break it, the one whose longer
+    line is shortest. None when it fits in none."""
+    for style in label_styles(width):
+        ways = [[label]] if style["lines"] == 1 else two_lines(label)
+        for size in range(style["size"], style["min_size"] - 1, -1):
+            if style["lines"] == 2 and not two_lines_fit_height(size, height):
+                continue
+            fitting = [way for way in ways if all(fits(style, line, size) for line in way)]
+            if fitting:
+                widest = [max(text_width({"font": style["font"], "size": size, "text": line})[0] for line in way)
+                          for way in fitting]
+                return {"lines": fitting[widest.index(min(widest))], "size": size}
+    return None
 
 
 def face_mask(size, face, look):
@@ -615,10 +735,20 @@ def face_mask(size, face, look):
     if kind == "glyph":
         s = look.s
         return glyph_mask(size, GLYPHS[what], (width // s // 2, height // s // 2), s)
-    line = label_line(look.choices.labels[what], width // look.s, look)
-    cap = font(line["font"], line["size"]).getbbox("H")
-    cap_height = cap[3] - cap[1]
-    return text_mask(size, line, (centred_left(width, line), (height - cap_height) // 2))
+    s = look.s
+    label = look.choices.labels[what]
+    # text_problems reports a label that fits nowhere; it is drawn as it would be on one line
+    layout = label_layout(label, width // s, height // s) or {"lines": [label],
+                                                                "size": label_styles(width // s)[-1]["min_size"]}
+    lines = [{"text": text, "font": BUTTON_SHAPES["label"]["font"], "size": layout["size"] * s}
+             for text in layout["lines"]]
+    cap = font(lines[0]["font"], lines[0]["size"]).getbbox("H")
+    pitch = line_pitch(layout["size"]) * s
+    top = (height - (cap[3] - cap[1]) - pitch * (len(lines) - 1)) // 2
+    mask = Image.new("L", size, 0)
+    for i, line in enumerate(lines):
+        mask = ImageChops.lighter(mask, text_mask(size, line, (centred_left(width, line), top + i * pitch)))
+    return mask
 
 
 def fade_to_edge(mask, s):
@@ -707,10 +837,33 @@ def skin_size(skin, places, look):
     return scaled_size(places, SKINS["main"] if look.s == 1 else SKINS[skin], look)
 
 
+def covering(picture, size):
+    """The author's picture (RGBA) scaled to cover `size` whole, its
+    proportions kept, and cut to it about its centre."""
+    width, height = size
+    scale = max(width / picture.size[0], height / picture.size[1])
+    scaled = picture.resize((max(width, math.ceil(picture.size[0] * scale)),
+                             max(height, math.ceil(picture.size[1] * scale))), Image.LANCZOS)
+    left, top = (scaled.size[0] - width) // 2, (scaled.size[1] - height) // 2
+    return scaled.crop((left, top, left + width, top + height))
+
+
+def ground(size, top, bottom, picture):
+    """A gradient from colour top to colour bottom, with the author's
+    picture over it (what of it is transparent shows the gradient)."""
+    img = gradient(size, top, bottom, dither=True)
+    if picture is not None:
+        cover = covering(picture, size)
+        img.paste(cover.convert("RGB"), (0, 0), cover.getchannel("A"))
+    return img
+
+
 def skin_body(skin, layout, title, places, look):
-    """The frame shared by both skins, with the mark and title of layout."""
+    """The frame shared by both skins, with the mark and title of layout,
+    on the author's background when there is one."""
     colours = look.colours
-    img = gradient(skin_size(skin, places, look), colours["body_top"], colours["body_bottom"], dither=True)
+    img = ground(skin_size(skin, places, look), colours["body_top"], colours["body_bottom"],
+                 look.choices.background)
     bevelled_frame(img, FRAME_ACCENT_INSET, look)
     mark = layout["mark"]
     paste_mark(img, mark["size"], mark["left"], mark["top"], look)
@@ -751,10 +904,14 @@ def help_skin(help_text, places, look):
 
 
 def about_picture(places, look):
-    """The mark, the name, a rule and the lines of text under it."""
+    """The mark, the name, a rule and the lines of text under it; or the
+    author's own about picture, whole."""
     a, s, colours = ABOUT, look.s, look.colours
     width, height = places.size(ABOUT_IMAGE)
-    img = gradient((width * s, height * s), colours["about_top"], colours["about_bottom"], dither=True)
+    own = look.choices.about_picture
+    img = ground((width * s, height * s), colours["about_top"], colours["about_bottom"], own)
+    if own is not None:
+        return img
     bevelled_frame(img, a["accent_inset"], look)
     mark = a["mark"]
     paste_mark(img, mark["size"], (width - mark["size"]) // 2, mark["top"], look)
@@ -805,16 +962,15 @@ def save_built_in(pictures, scale, outdir):
             picture.save(os.path.join(outdir, file_name(name, scale, ".bmp")), "BMP")
 
 
-def save_for_medium(pictures, scale, folder):
-    """Writes each picture as a medium carries it: PNG, the icon at its
-    first size, the one the window shows."""
-    os.makedirs(folder, exist_ok=True)
-    written = []
+def medium_files(pictures, scale):
+    """Each picture as a medium carries it, {name: {file name: bytes}}: PNG,
+    the icon at its first size, the one the window shows."""
+    files = {}
     for name, picture in sorted(pictures.items()):
-        path = os.path.join(folder, file_name(name, scale, ".png"))
-        (picture[0] if name == ICON else picture).save(path, "PNG", optimize=True)
-        written.append(path)
-    return written
+        png = io.BytesIO()
+        (picture[0] if name == ICON else picture).save(png, "PNG", optimize=True)
+        files[name] = {file_name(name, scale, ".png"): png.getvalue()}
+    return files
 
 
 def missing_glyphs(path, text):
@@ -836,21 +992,25 @@ def text_problems(choices, places):
     empty when all fit."""
     problems = []
 
-    def check(style, text, what, holder="its place"):
+    def check(style, text, what, holder="its place", fitted=None, where=""):
+        """`fitted` says whether the text fits (by default at a size of the
+        style); `style` is the smallest it may take."""
         missing = missing_glyphs(style["font"], text)
         if missing:
             problems.append('"%s", %s, has characters that its font (%s) lacks: %s'
                             % (text, what, os.path.basename(style["font"]),
                                ", ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
-        elif fitting_size(style, text) is None:
+        elif not (fitted() if fitted else fitting_size(style, text) is not None):
             ink = text_width({"font": style["font"], "size": style["min_size"], "text": text})[0]
-            problems.append('"%s", %s, does not fit: at its smallest size (%d pixels) it is %d pixels wide, '
-                            "and %s holds %d" % (text, what, style["min_size"], ink, holder, room_of(style)))
+            problems.append('"%s", %s, does not fit%s: at its smallest size (%d pixels) it is %d pixels wide, '
+                            "and %s holds %d" % (text, what, where, style["min_size"], ink, holder, room_of(style)))
 
     for _, (kind, key), _, index in BUTTONS:
         if kind == "label":
-            width = places.size(("MainButtons", index))[0]
-            check(label_style(width), choices.labels[key], "the label of " + LABELLED[key], "the button")
+            width, height = places.size(("MainButtons", index))
+            text = choices.labels[key]
+            check(label_styles(width)[-1], text, "the label of " + LABELLED[key], "the button",
+                  fitted=lambda: label_layout(text, width, height) is not None, where=" on one line or two")
     check(MAIN["title"], choices.name, "the name in the window's frame")
     check(MAIN["tagline"], choices.tagline, "the line under the name")
     check(HELP["title"], choices.help_title, "the help screen's title")
