@@ -19,10 +19,12 @@ struct RecordingMessageBoxes : forms::QuietMessageBoxes {
 // The quiet error stream keeps every report already.
 using RecordingErrorStream = forms::KeptErrors;
 
-// With `failWith` set, starting throws that reason.
+// With `failWith` set, starting throws that reason. FailLater reports a
+// failure as the real service does once a start has begun.
 struct RecordingProcesses : os::NoProcesses {
     std::vector<std::string> started;  // each command line, with "|" after the prefix
     double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
+    void FailLater(const os::RuntimeError& error) const { ReportLateFailure(error); }
 };
 
 struct RecordingPower : os::NoPower {
