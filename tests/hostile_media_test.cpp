@@ -129,6 +129,7 @@ private slots:
     void lift_steps();
     void texts_stay_in_the_program_folder_data();
     void texts_stay_in_the_program_folder();
+    void utf8_byte_order_marks();
     void utf16_files_data();
     void utf16_files();
     void medium_in_a_folder_whose_name_holds_a_backslash();
@@ -442,6 +443,21 @@ void HostileMediaTest::utf16_files_data() {
     QTest::addColumn<bool>("bigEndian");
     QTest::newRow("little endian") << false;
     QTest::newRow("big endian") << true;
+}
+
+void HostileMediaTest::utf8_byte_order_marks() {
+    Medium medium;
+    const std::string mark = "\xEF\xBB\xBF";
+    medium.File("autorun.inf", mark + Lines({"[Pellomire]", "Info.txt", "1", "Shadow", "Title=Caf\xC3\xA9;",
+                                             "Start=one.sh;"}));
+    medium.File("Info.txt", mark + "About this disc.");
+    medium.File("Help.dat", mark + "Short help.");
+    const StartUp start(medium);
+    QVERIFY2(start.Started(), qPrintable(start.Error()));
+    const pellomire::MainModule& m = start.run.m;
+    QCOMPARE(m.ProgramTitles, std::vector<std::string>{"Caf\xC3\xA9"});
+    QCOMPARE(m.MainForm("InfoText").Text(), std::string("About this disc."));
+    QCOMPARE(m.MainForm("HelpLabel").Caption(), std::string("Short help."));
 }
 
 void HostileMediaTest::utf16_files() {

@@ -191,6 +191,15 @@ private slots:
                                         << QByteArray("\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC");
         QTest::newRow("cut at the end of the file") << QByteArray("ab\xE2\x82") << Encoding::Windows1252
                                                     << QByteArray("ab\xC3\xA2\xE2\x80\x9A");
+        // A UTF-8 byte-order mark at the start is a mark, not text; the rest
+        // is read as any file is.
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[Pellomire]\r\n\xEF\xBB\xBFx")
+                                               << Encoding::Utf8 << QByteArray("[Pellomire]\r\n\xEF\xBB\xBFx");
+        QTest::newRow("UTF-8 byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << Encoding::Utf8 << QByteArray();
+        QTest::newRow("byte-order mark, then Windows-1252") << QByteArray("\xEF\xBB\xBF" "Caf\xE9")
+                                                            << Encoding::Windows1252 << QByteArray("Caf\xC3\xA9");
+        QTest::newRow("a mark cut short is text") << QByteArray("\xEF\xBB") << Encoding::Windows1252
+                                                  << QByteArray("\xC3\xAF\xC2\xBB");
     }
 
     void encoding() {

@@ -109,7 +109,7 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     try {
         std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
         encoding = DetectEncoding(bytes);
-        content = CountsCharacters(encoding) ? HeldText(bytes, encoding) : std::move(bytes);
+        content = HeldText(std::move(bytes), encoding);
     } catch (const std::bad_alloc&) {
         throw RuntimeError::At(
             path, 0, "there is not enough memory to read the file (" + std::to_string(info.st_size) + " bytes)",

@@ -48,7 +48,8 @@ public:
     // The number of the line last returned by LineInput (1-based), 0 before.
     int LineNumber() const { return lineNumber_; }
 
-    // The length of the open file in bytes (of its UTF-8 form for a UTF-16 file).
+    // The length of the open file in bytes as it is held (HeldText): without a
+    // byte-order mark, and of its UTF-8 form for a UTF-16 file.
     std::int64_t Length() const;
 
     // The next `count` bytes. Throws RuntimeError when fewer are left.
