@@ -96,6 +96,9 @@ QRect PixelRectangle(const forms::Control& c) {
                                            forms::PixelEdge(c.Top() + c.Height()) - 1));
 }
 
+// The section of one program, as the medium has it at first.
+std::string Section() { return Lines({"[Pellomire]", "Info.txt", "1", "Shadow", "Title=One;", "Start=one.sh;"}); }
+
 // UTF-16 with its byte-order mark, little or big endian.
 std::string Utf16(const QString& text, bool bigEndian) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -120,6 +123,8 @@ private slots:
     void files_that_are_no_regular_files();
     void files_beyond_their_limits_data();
     void files_beyond_their_limits();
+    void lines_outside_the_section_have_no_limit_data();
+    void lines_outside_the_section_have_no_limit();
     void files_at_their_limits_start();
     void messages_quote_a_bounded_part_data();
     void messages_quote_a_bounded_part();
@@ -206,9 +211,11 @@ void HostileMediaTest::files_beyond_their_limits_data() {
     QTest::newRow("count line beyond the line limit")
         << Make([](Medium& m) { m.Setup({"[Pellomire]", "None", std::string(40000, '1'), "Shadow"}); })
         << "/autorun.inf, line 3: the line is longer than the limit of 32768 bytes";
-    QTest::newRow("a line before the section beyond the line limit")
-        << Make([](Medium& m) { m.Setup({"[autorun]", "label=" + std::string(32763, 'x'), "[Pellomire]"}); })
-        << "/autorun.inf, line 2: the line is longer than the limit of 32768 bytes";
+    QTest::newRow("title line beyond the line limit")
+        << Make([](Medium& m) {
+               m.Setup({"[Pellomire]", "None", "1", "Shadow", "Title=" + std::string(32763, 'x') + ";", "Start=a;"});
+           })
+        << "/autorun.inf, line 5: the line is longer than the limit of 32768 bytes";
     QTest::newRow("Help.dat of 5.6 million empty lines")
         << Make([](Medium& m) { m.File("Help.dat", std::string(5600000, '\n')); })
         << QString::fromStdString("/Help.dat: the file has 5600000" + limit + "2097152 bytes");
@@ -227,6 +234,34 @@ void HostileMediaTest::files_beyond_their_limits() {
     QCOMPARE(start.Error(), "pellomire: " + QString::fromStdString(medium.root) + error);
     const os::ErrorKind kind = start.run.errors.failures.front().Kind();
     QVERIFY(kind == os::ErrorKind::TooLarge || kind == os::ErrorKind::LineTooLong);
+}
+
+// Only the section's lines are held to the line limit: the lines before it
+// (another section, a comment) and after it are passed whatever they hold,
+// within the file's own limit.
+void HostileMediaTest::lines_outside_the_section_have_no_limit_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const std::string section = Section();
+    const auto fileLimit = static_cast<std::size_t>(pellomire::SetupFileLimits.bytes);
+    const std::size_t lineLimit = pellomire::SetupFileLimits.lineLength;
+    QTest::newRow("a label in [autorun] a byte beyond the line limit")
+        << QByteArray::fromStdString(Lines({"[autorun]", "label=" + std::string(lineLimit - 5, 'x')})) << QByteArray();
+    QTest::newRow("a comment as long as the file may be")
+        << QByteArray::fromStdString("; " + std::string(fileLimit - section.size() - 4, 'c') + "\r\n")
+        << QByteArray();
+    QTest::newRow("a line after the section beyond the line limit")
+        << QByteArray() << QByteArray(static_cast<qsizetype>(lineLimit + 1), 'a');
+}
+
+void HostileMediaTest::lines_outside_the_section_have_no_limit() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    Medium medium;
+    medium.File("autorun.inf", before.toStdString() + Section() + after.toStdString());
+    const StartUp start(medium);
+    QVERIFY2(start.Started(), qPrintable(start.Error()));
+    QCOMPARE(start.run.m.ProgramTitles, std::vector<std::string>{"One"});
 }
 
 // What the limits let through starts: a file of exactly its limit and a line

@@ -97,6 +97,24 @@ private slots:
                                         std::to_string(lines.size())));
     }
 
+    // A line beyond the line limit fails when it is read, and passes when it
+    // is only passed; the lines go on in order either way.
+    void passedLinesHaveNoLineLimit() {
+        MediumFixture medium;
+        medium.Write("setup.inf", "12345\r\n123456\r\n123456\r\nend");
+        const std::string path = medium.PathOf("setup.inf");
+        FileSlot slot;
+        slot.Open(path, {100, 5});
+        QCOMPARE(slot.LineInput(), std::string("12345"));
+        QCOMPARE(slot.PassLine(), std::string("123456"));
+        QCOMPARE(slot.LineNumber(), 2);
+        QCOMPARE(testsupport::ErrorOf([&] { slot.LineInput(); }),
+                 QString::fromStdString(path + ", line 3: the line is longer than the limit of 5 bytes"));
+        QCOMPARE(slot.PassLine(), std::string("end"));
+        QCOMPARE(testsupport::ErrorOf([&] { slot.PassLine(); }),
+                 QString::fromStdString(path + ": read past the end of the file after line 4"));
+    }
+
     void inputAndLength() {
         MediumFixture medium;
         medium.Write("info.txt", "abc\r\ndef");

@@ -125,13 +125,17 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     open_ = true;
 }
 
-std::string FileSlot::LineInput() {
+std::string FileSlot::PassLine() {
     if (!open_) throw RuntimeError("a line was read, but no file is open");
     if (position_ >= content_.size()) {
         throw RuntimeError::At(path_, 0, "read past the end of the file after line " + std::to_string(lineNumber_));
     }
-    const std::string line = NextLine(content_, position_);
     ++lineNumber_;
+    return NextLine(content_, position_);
+}
+
+std::string FileSlot::LineInput() {
+    const std::string line = PassLine();
     if (limits_.lineLength > 0 && LineLength(line) > limits_.lineLength) {
         throw RuntimeError::At(path_, lineNumber_,
                                "the line is longer than the limit of " + std::to_string(limits_.lineLength) +

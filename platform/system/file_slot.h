@@ -34,6 +34,9 @@ public:
     // ("read past the end of the file") when no line is left, and when the line
     // is longer than the limit.
     std::string LineInput();
+    // The next line as LineInput gives it, but of any length: for a line that
+    // is only looked at to be passed (one before the section that is read).
+    std::string PassLine();
 
     // The length of a line of the open file in the units its positions count:
     // bytes, or characters of a UTF-16 file.
