@@ -274,13 +274,16 @@ void HostileMediaTest::files_at_their_limits_start() {
                 section + std::string(static_cast<std::size_t>(pellomire::SetupFileLimits.bytes) - section.size(),
                                       '\n'));
     medium.File("Help.dat", std::string(static_cast<std::size_t>(pellomire::HelpTextLimits.bytes), '\n'));
-    const StartUp start(medium);
+    StartUp start(medium);
     QVERIFY2(start.Started(), qPrintable(start.Error()));
     QCOMPARE(start.run.m.ProgramTitles.at(0).size(), pellomire::SetupFileLimits.lineLength - 7);
-    // The help text's scroll bar reaches the end of the longest help text.
+    // The help text's scroll bar reaches the end of the longest help text,
+    // which then stands at the bottom of its frame.
     const forms::Control& bar = start.run.m.MainForm("HelpScroll");
     QVERIFY(bar.Visible());
     QVERIFY(bar.Max() > 0);
+    const TestRun::HelpBottom bottom = start.run.HelpBottomAtTheBarsEnd();
+    QCOMPARE(bottom.text, bottom.frame);
 }
 
 // A start-up error shows a bounded part of a long line: its beginning and its

@@ -73,6 +73,16 @@ public:
     [[nodiscard]] bool LoadAndShow();
     // The one error line reported, or "" when none was.
     std::string ReportedError() const;
+
+    // Moves the help text's scroll bar to one unit before its end and to its
+    // end, and tells where the text's end stands each time and where the
+    // frame's bottom does, in the frame's pixel rows as the runtime places the
+    // text: `text` is `frame` when the end of the text shows at the bottom of
+    // its frame, and `textUnitBefore` not above it.
+    struct HelpBottom {
+        int textUnitBefore, text, frame;
+    };
+    HelpBottom HelpBottomAtTheBarsEnd();
 };
 
 } // namespace testsupport
