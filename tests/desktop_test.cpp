@@ -201,9 +201,11 @@ void DesktopTest::utilities_menu() {
     QTest::mousePress(s.window(), Qt::RightButton, {}, Pixel(300, 3700));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
+    // The CD-Rom items have no action: they show, disabled, and choosing one
+    // changes nothing.
     QCOMPARE(Describe(*menu), QString("Utilities (disabled), -, Shutdown [ShutDown Computer, Restart Computer, "
-                                      "Restart Windows], CD-Rom [Eject CD, Insert CD, CD Information]"));
-    // The CD-Rom items have no handler: choosing one changes nothing.
+                                      "Restart Windows], CD-Rom [Eject CD (disabled), Insert CD (disabled), "
+                                      "CD Information (disabled)]"));
     for (const char* item : {"Eject CD", "Insert CD", "CD Information"}) Find(*menu, item)->trigger();
     QVERIFY(s.run->power.flags.empty());
     QVERIFY(!s.run->Ended());
