@@ -523,7 +523,9 @@ double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t p
 
 void SystemProcessStarter::OpenerEnded(OpenerWatch* watched) {
     int status = 0;
-    if (waitpid(watched->pid, &status, WNOHANG) != watched->pid) return;
+    const pid_t ended = waitpid(watched->pid, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR)) return; // not over yet: the descriptor shows again
+    // Over, or reaped elsewhere (its status then unknown): the watch ends.
     auto& running = openers_->running;
     const auto it =
         std::find_if(running.begin(), running.end(), [watched](const auto& watch) { return watch.get() == watched; });
@@ -533,7 +535,7 @@ void SystemProcessStarter::OpenerEnded(OpenerWatch* watched) {
     watch->notifier->setEnabled(false);
     watch->notifier.release()->deleteLater();
     close(watch->descriptor);
-    if (!WIFEXITED(status)) return;
+    if (ended != watch->pid || !WIFEXITED(status)) return;
     const std::string reason = OpenerFailureReason(WEXITSTATUS(status));
     if (!reason.empty())
         ReportLateFailure(StartFailure(watch->commandLine, Named(watch->file) + ": " + reason, ErrorKind::NoOpener));
