@@ -84,6 +84,13 @@ void WireEvents(MainModule& m) {
     helpScroll.Scroll = Plain(m, HelpScroll_Scroll);
 
     m.MenusForm.On("MenuComm").Click = Indexed(m, MenuComm_Click);
+
+    // A start that fails once it has begun is reported as the runtime runs
+    // every handler, so that nothing is shown once the program has ended.
+    m.System.Processes.ReceiveLateFailures(
+        [&m](const os::RuntimeError& error) { m.Runtime.Dispatch([&] { ReportStartFailure(m, error); }); });
 }
+
+void UnwireEvents(MainModule& m) { m.System.Processes.ReceiveLateFailures({}); }
 
 } // namespace pellomire

@@ -3,7 +3,10 @@
 
 namespace pellomire {
 
-// Connects the event handlers of both forms to the program's procedures.
+// Connects the event handlers of both forms, and the late failures of the
+// start service, to the program's procedures.
 void WireEvents(MainModule& m);
+// Disconnects what outlives the run: the start service's late failures.
+void UnwireEvents(MainModule& m);
 
 } // namespace pellomire

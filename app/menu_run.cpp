@@ -15,4 +15,8 @@ MenuRun::MenuRun(const forms::RuntimeServices& runtimeServices, const SystemServ
     WireEvents(m);
 }
 
+// The services may outlive the run (the program's own do): none calls into it
+// once it is gone.
+MenuRun::~MenuRun() { UnwireEvents(m); }
+
 } // namespace pellomire

@@ -19,6 +19,7 @@ public:
     // An empty `currentDirectory` is the process's own.
     MenuRun(const forms::RuntimeServices& runtimeServices, const SystemServices& system,
             const std::string& currentDirectory, const std::string& programDirectory);
+    ~MenuRun();
     MenuRun(const MenuRun&) = delete;
     MenuRun& operator=(const MenuRun&) = delete;
 

@@ -12,9 +12,10 @@ namespace pellomire {
 
 inline constexpr std::int64_t MiB = 1024 * 1024;
 
-// autorun.inf: a real one has a few kilobytes. Its longest line holds a
-// command line as long as Windows takes one (32767 characters), with its key
-// and closing character.
+// autorun.inf: a real one has a few kilobytes. The longest line of its
+// section holds a command line as long as Windows takes one (32767
+// characters), with its key and closing character; the lines outside the
+// section are passed, not read, and have only the file's limit.
 inline constexpr os::FileLimits SetupFileLimits{1 * MiB, 32 * 1024};
 
 // The information text: its lines may be of any length, since the text box

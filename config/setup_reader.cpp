@@ -49,10 +49,11 @@ struct SetupFile {
     }
 };
 
-// The line of the header.
+// The line of the header. The lines before it are passed whatever their
+// length: only the section's lines are held to the limit.
 int FindHeader(const SetupFile& file) {
     while (!file.slot.AtEnd())
-        if (file.slot.LineInput() == SetupHeader) return file.slot.LineNumber();
+        if (file.slot.PassLine() == SetupHeader) return file.slot.LineNumber();
     file.Fail(0, ErrorKind::NoHeader, std::string("no line is exactly ") + SetupHeader);
 }
 

@@ -14,8 +14,12 @@ void MainPrograms_Click(MainModule& m, int Index) {
         const double task = m.System.Processes.Shell(command, prefixLength, 1);
         (void)task;
     } catch (const os::RuntimeError& error) {
-        m.Runtime.MessageBoxes().ShowError(error.what());
+        ReportStartFailure(m, error);
     }
+}
+
+void ReportStartFailure(MainModule& m, const os::RuntimeError& error) {
+    m.Runtime.MessageBoxes().ShowError(error.what());
 }
 
 void Pause(MainModule& m, double seconds) { m.Runtime.RunEventsFor(seconds); }

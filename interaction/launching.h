@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/runtime_error.h"
 #include "state/main_module.h"
 
 namespace pellomire {
@@ -6,6 +7,10 @@ namespace pellomire {
 // Starts the clicked title's command line; the menu stays open and unchanged.
 // A command that cannot be started is reported in a message box.
 void MainPrograms_Click(MainModule& m, int Index);
+
+// A start that failed, at once or later (a document that no application
+// opens): its message box; the menu stays open.
+void ReportStartFailure(MainModule& m, const os::RuntimeError& error);
 
 // Waits `seconds` while the runtime keeps dispatching events, so the window
 // stays alive; the processor sleeps when there are none. Returns at once for 0

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include "config/medium_limits.h"
 #include "config/text_loaders.h"
 #include "interaction/main_buttons.h"
 #include "platform/forms/twips.h"
@@ -87,6 +88,8 @@ private slots:
     void information_text_of_one_long_line_shows_in_bounded_lines();
     void one_megabyte_help_text_loads_shows_and_scrolls();
     void help_text_taller_than_any_widget_shows_its_end();
+    void help_text_ends_at_the_frame_bottom_data();
+    void help_text_ends_at_the_frame_bottom();
     void lengths_far_beyond_any_screen_convert_to_pixels_data();
     void lengths_far_beyond_any_screen_convert_to_pixels();
 };
@@ -249,6 +252,38 @@ void BigInputsTest::help_text_taller_than_any_widget_shows_its_end() {
     bar.SetValue(bar.Max());
     const int letters = letterPixels(PictureOf(frame));
     QVERIFY2(letters > 20, qPrintable(QString("the end of the help text does not show: %1 pixels").arg(letters)));
+}
+
+// At the end of the help scroll bar the end of the text stands at the bottom
+// of its frame, for every length: below the length where the bar's unit grows
+// past its design value (105 twips), around it, and up to the file's limit of
+// empty lines.
+void BigInputsTest::help_text_ends_at_the_frame_bottom_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("line");
+    for (const int lines : {20, 1000, 17000, 17600, 17700, 30000, 100000, 150000})
+        QTest::newRow(qPrintable(QString("%1 lines").arg(lines))) << lines << "Help line.";
+    const std::string end = "The end of the help.";
+    QTest::newRow("empty lines up to the file's limit")
+        << static_cast<int>(pellomire::HelpTextLimits.bytes - static_cast<std::int64_t>(end.size())) << "";
+}
+
+void BigInputsTest::help_text_ends_at_the_frame_bottom() {
+    QFETCH(int, lines);
+    QFETCH(QString, line);
+    const std::string text = line.toStdString() + "\n";
+    std::string help;
+    help.reserve(text.size() * static_cast<std::size_t>(lines) + 32);
+    for (int i = 0; i < lines; ++i) help += text;
+    help += "The end of the help.";
+    QVERIFY(help.size() <= static_cast<std::size_t>(pellomire::HelpTextLimits.bytes));
+    Medium medium("Information.", help);
+    TestRun run(medium.root, medium.root);
+    QVERIFY2(run.LoadAndShow(), run.ReportedError().c_str());
+    QVERIFY(run.m.MainForm("HelpScroll").Visible());
+    const TestRun::HelpBottom bottom = run.HelpBottomAtTheBarsEnd();
+    QCOMPARE(bottom.text, bottom.frame);
+    QVERIFY2(bottom.textUnitBefore >= bottom.frame, qPrintable(QString::number(bottom.textUnitBefore)));
 }
 
 void BigInputsTest::lengths_far_beyond_any_screen_convert_to_pixels_data() {

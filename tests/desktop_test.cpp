@@ -201,9 +201,11 @@ void DesktopTest::utilities_menu() {
     QTest::mousePress(s.window(), Qt::RightButton, {}, Pixel(300, 3700));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
+    // The CD-Rom items have no action: they show, disabled, and choosing one
+    // changes nothing.
     QCOMPARE(Describe(*menu), QString("Utilities (disabled), -, Shutdown [ShutDown Computer, Restart Computer, "
-                                      "Restart Windows], CD-Rom [Eject CD, Insert CD, CD Information]"));
-    // The CD-Rom items have no handler: choosing one changes nothing.
+                                      "Restart Windows], CD-Rom [Eject CD (disabled), Insert CD (disabled), "
+                                      "CD Information (disabled)]"));
     for (const char* item : {"Eject CD", "Insert CD", "CD Information"}) Find(*menu, item)->trigger();
     QVERIFY(s.run->power.flags.empty());
     QVERIFY(!s.run->Ended());
@@ -296,14 +298,18 @@ QString Effect(Started& s) {
 
 void DesktopTest::the_tree_has_each_button_once_in_reading_order() {
     Started s;
-    QStringList buttons, unnamed;
+    // The tree holds only what shows: no hidden control, such as the idle
+    // title or the help screen's Close help, is in it.
+    QStringList buttons, unnamed, hidden;
     for (QAccessibleInterface* face : TreeOf(s.f())) {
         const QString name = face->text(QAccessible::Name);
-        if (face->role() == QAccessible::Button && !face->state().invisible) buttons << name;
+        if (face->role() == QAccessible::Button) buttons << name;
         if (name.isEmpty() && face->role() != QAccessible::Pane) unnamed << QString::number(face->role(), 16);
+        if (face->state().invisible) hidden << name;
     }
     QCOMPARE(buttons.join(", "), QString("Help, Minimise, Close, Info, Run, About, Quit, Program 0, Program 1"));
     QCOMPARE(unnamed.join(", "), QString());
+    QCOMPARE(hidden.join(", "), QString());
 
     // A button is its hit area: the lit picture over it, the shadow labels and
     // the help screen's picture are not in the tree.
@@ -320,7 +326,8 @@ void DesktopTest::the_tree_has_each_button_once_in_reading_order() {
         QCOMPARE(face->text(QAccessible::Name), QString(name));
         QCOMPARE(face->role(), QAccessible::Button);
         QVERIFY2(!face->text(QAccessible::Description).isEmpty(), name);
-        QVERIFY2(inTree(s.f()("UnderButton", index)), name);
+        // Close help is on the help screen, out of the tree until it slides in.
+        QCOMPARE(inTree(s.f()("UnderButton", index)), index != HelpCloseButton);
         QVERIFY2(!inTree(s.f()("MainButtons", index)), name);
     }
     for (forms::Control* decoration : {&s.f()("MainShadows", 1), &s.f()("HelpImageM"), &s.f()("MainButtons", pellomire::IdleButton),

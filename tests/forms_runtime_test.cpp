@@ -1,5 +1,6 @@
 // The forms runtime: control arrays, properties as assigned, rounding, label
 // wrapping, mouse routing and capture, scroll bar events, focus, errors, waiting.
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -98,6 +99,8 @@ private slots:
     void quick_second_press_on_another_control_is_a_press();
     void scroll_bar_events();
     void focus_and_keys();
+    void locked_text_box_goes_to_its_end_and_start_data();
+    void locked_text_box_goes_to_its_end_and_start();
     void failing_handler_is_reported_once_and_ends_the_program();
     void waiting_dispatches_events();
     void ending_unwinds_a_waiting_handler();
@@ -285,6 +288,44 @@ void FormsRuntimeTest::scroll_bar_events() {
                       Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.form("Caption").Widget(), &wheel);
     QVERIFY2(f.TakeLog().rfind("Bar.Change/", 0) == 0, "the wheel over a label moves its container's scroll bar");
+}
+
+// A locked text box goes to the end of its text and back to the start with
+// Ctrl+End and Ctrl+Home, its caret and its view alike, with Shift selecting
+// the text on the way; End and Home move the view so too (a locked box shows
+// no caret to move in its line).
+void FormsRuntimeTest::locked_text_box_goes_to_its_end_and_start_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("caretMoves");
+    QTest::addColumn<bool>("selects");
+    QTest::newRow("Ctrl+End, Ctrl+Home") << int(Qt::ControlModifier) << true << false;
+    QTest::newRow("Ctrl+Shift+End, Ctrl+Shift+Home") << int(Qt::ControlModifier | Qt::ShiftModifier) << true << true;
+    QTest::newRow("End, Home") << int(Qt::NoModifier) << false << false;
+}
+
+void FormsRuntimeTest::locked_text_box_goes_to_its_end_and_start() {
+    QFETCH(int, modifiers);
+    QFETCH(bool, caretMoves);
+    QFETCH(bool, selects);
+    Fixture f;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "Line " + std::to_string(i) + "\r\n";
+    forms::Control& box = f.form("Text");
+    box.SetText(text + "The end.");
+    f.Shown();
+    auto* editor = qobject_cast<QPlainTextEdit*>(box.Widget());
+    QVERIFY(editor);
+    box.SetFocus();
+    QScrollBar* view = editor->verticalScrollBar();
+    QVERIFY(view->maximum() > 0);
+    const auto modifier = Qt::KeyboardModifiers(modifiers);
+    QTest::keyClick(editor, Qt::Key_End, modifier);
+    QCOMPARE(view->value(), view->maximum());
+    if (caretMoves) QCOMPARE(editor->textCursor().position(), editor->document()->characterCount() - 1);
+    QCOMPARE(editor->textCursor().hasSelection(), selects);
+    QTest::keyClick(editor, Qt::Key_Home, modifier);
+    QCOMPARE(view->value(), 0);
+    QCOMPARE(editor->textCursor().position(), 0);
 }
 
 void FormsRuntimeTest::focus_and_keys() {

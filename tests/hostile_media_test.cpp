@@ -96,6 +96,9 @@ QRect PixelRectangle(const forms::Control& c) {
                                            forms::PixelEdge(c.Top() + c.Height()) - 1));
 }
 
+// The section of one program, as the medium has it at first.
+std::string Section() { return Lines({"[Pellomire]", "Info.txt", "1", "Shadow", "Title=One;", "Start=one.sh;"}); }
+
 // UTF-16 with its byte-order mark, little or big endian.
 std::string Utf16(const QString& text, bool bigEndian) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -120,6 +123,8 @@ private slots:
     void files_that_are_no_regular_files();
     void files_beyond_their_limits_data();
     void files_beyond_their_limits();
+    void lines_outside_the_section_have_no_limit_data();
+    void lines_outside_the_section_have_no_limit();
     void files_at_their_limits_start();
     void skin_colours_never_stop_the_menu_data();
     void skin_colours_never_stop_the_menu();
@@ -131,6 +136,7 @@ private slots:
     void lift_steps();
     void texts_stay_in_the_program_folder_data();
     void texts_stay_in_the_program_folder();
+    void utf8_byte_order_marks();
     void utf16_files_data();
     void utf16_files();
     void medium_in_a_folder_whose_name_holds_a_backslash();
@@ -207,9 +213,11 @@ void HostileMediaTest::files_beyond_their_limits_data() {
     QTest::newRow("count line beyond the line limit")
         << Make([](Medium& m) { m.Setup({"[Pellomire]", "None", std::string(40000, '1'), "Shadow"}); })
         << "/autorun.inf, line 3: the line is longer than the limit of 32768 bytes";
-    QTest::newRow("a line before the section beyond the line limit")
-        << Make([](Medium& m) { m.Setup({"[autorun]", "label=" + std::string(32763, 'x'), "[Pellomire]"}); })
-        << "/autorun.inf, line 2: the line is longer than the limit of 32768 bytes";
+    QTest::newRow("title line beyond the line limit")
+        << Make([](Medium& m) {
+               m.Setup({"[Pellomire]", "None", "1", "Shadow", "Title=" + std::string(32763, 'x') + ";", "Start=a;"});
+           })
+        << "/autorun.inf, line 5: the line is longer than the limit of 32768 bytes";
     QTest::newRow("Help.dat of 5.6 million empty lines")
         << Make([](Medium& m) { m.File("Help.dat", std::string(5600000, '\n')); })
         << QString::fromStdString("/Help.dat: the file has 5600000" + limit + "2097152 bytes");
@@ -230,6 +238,34 @@ void HostileMediaTest::files_beyond_their_limits() {
     QVERIFY(kind == os::ErrorKind::TooLarge || kind == os::ErrorKind::LineTooLong);
 }
 
+// Only the section's lines are held to the line limit: the lines before it
+// (another section, a comment) and after it are passed whatever they hold,
+// within the file's own limit.
+void HostileMediaTest::lines_outside_the_section_have_no_limit_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const std::string section = Section();
+    const auto fileLimit = static_cast<std::size_t>(pellomire::SetupFileLimits.bytes);
+    const std::size_t lineLimit = pellomire::SetupFileLimits.lineLength;
+    QTest::newRow("a label in [autorun] a byte beyond the line limit")
+        << QByteArray::fromStdString(Lines({"[autorun]", "label=" + std::string(lineLimit - 5, 'x')})) << QByteArray();
+    QTest::newRow("a comment as long as the file may be")
+        << QByteArray::fromStdString("; " + std::string(fileLimit - section.size() - 4, 'c') + "\r\n")
+        << QByteArray();
+    QTest::newRow("a line after the section beyond the line limit")
+        << QByteArray() << QByteArray(static_cast<qsizetype>(lineLimit + 1), 'a');
+}
+
+void HostileMediaTest::lines_outside_the_section_have_no_limit() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    Medium medium;
+    medium.File("autorun.inf", before.toStdString() + Section() + after.toStdString());
+    const StartUp start(medium);
+    QVERIFY2(start.Started(), qPrintable(start.Error()));
+    QCOMPARE(start.run.m.ProgramTitles, std::vector<std::string>{"One"});
+}
+
 // What the limits let through starts: a file of exactly its limit and a line
 // of exactly the longest length.
 void HostileMediaTest::files_at_their_limits_start() {
@@ -240,13 +276,16 @@ void HostileMediaTest::files_at_their_limits_start() {
                 section + std::string(static_cast<std::size_t>(pellomire::SetupFileLimits.bytes) - section.size(),
                                       '\n'));
     medium.File("Help.dat", std::string(static_cast<std::size_t>(pellomire::HelpTextLimits.bytes), '\n'));
-    const StartUp start(medium);
+    StartUp start(medium);
     QVERIFY2(start.Started(), qPrintable(start.Error()));
     QCOMPARE(start.run.m.ProgramTitles.at(0).size(), pellomire::SetupFileLimits.lineLength - 7);
-    // The help text's scroll bar reaches the end of the longest help text.
+    // The help text's scroll bar reaches the end of the longest help text,
+    // which then stands at the bottom of its frame.
     const forms::Control& bar = start.run.m.MainForm("HelpScroll");
     QVERIFY(bar.Visible());
     QVERIFY(bar.Max() > 0);
+    const TestRun::HelpBottom bottom = start.run.HelpBottomAtTheBarsEnd();
+    QCOMPARE(bottom.text, bottom.frame);
 }
 
 // The skin's colours file is read only as a regular file in the program's
@@ -493,6 +532,21 @@ void HostileMediaTest::utf16_files_data() {
     QTest::addColumn<bool>("bigEndian");
     QTest::newRow("little endian") << false;
     QTest::newRow("big endian") << true;
+}
+
+void HostileMediaTest::utf8_byte_order_marks() {
+    Medium medium;
+    const std::string mark = "\xEF\xBB\xBF";
+    medium.File("autorun.inf", mark + Lines({"[Pellomire]", "Info.txt", "1", "Shadow", "Title=Caf\xC3\xA9;",
+                                             "Start=one.sh;"}));
+    medium.File("Info.txt", mark + "About this disc.");
+    medium.File("Help.dat", mark + "Short help.");
+    const StartUp start(medium);
+    QVERIFY2(start.Started(), qPrintable(start.Error()));
+    const pellomire::MainModule& m = start.run.m;
+    QCOMPARE(m.ProgramTitles, std::vector<std::string>{"Caf\xC3\xA9"});
+    QCOMPARE(m.MainForm("InfoText").Text(), std::string("About this disc."));
+    QCOMPARE(m.MainForm("HelpLabel").Caption(), std::string("Short help."));
 }
 
 void HostileMediaTest::utf16_files() {

@@ -102,6 +102,7 @@ private slots:
     void quit_hides_at_once_and_ends_after_the_pause();
     void click_starts_the_command();
     void a_command_that_cannot_start_is_reported();
+    void a_start_that_fails_later_is_reported();
     void pause_dispatches_and_sleeps();
     void help_slides_in_six_steps_each_way();
     void help_focus_protocol_data();
@@ -292,6 +293,27 @@ void InteractionTest::a_command_that_cannot_start_is_reported() {
     QCOMPARE(s.run->boxes.errors, std::vector<std::string>{"cannot start \"" + s.root + "/setup 0\": no such file"});
     QVERIFY(!s.run->Ended());
     QVERIFY(s.f().Widget()->isVisible());
+}
+
+// A document that no application opens fails once its opener has ended: the
+// start service tells the run, which shows the message box as for a start
+// that failed at once, and the menu stays; once the program has ended,
+// nothing more is shown.
+void InteractionTest::a_start_that_fails_later_is_reported() {
+    Started s(2);
+    pellomire::MainPrograms_Click(s.m(), 1);
+    QVERIFY(s.run->boxes.errors.empty());
+    const os::RuntimeError late("cannot start \"readme.txt\": readme.txt: no application could open it",
+                                os::ErrorKind::NoOpener);
+    s.run->processes.FailLater(late);
+    QCOMPARE(s.run->boxes.errors, std::vector<std::string>{late.what()});
+    QVERIFY(s.run->errors.lines.empty());
+    QVERIFY(!s.run->Ended());
+    QVERIFY(s.f().Widget()->isVisible());
+
+    s.run->runtime.Dispatch([&] { s.run->runtime.EndProgram(0); });
+    s.run->processes.FailLater(late);
+    QCOMPARE(s.run->boxes.errors.size(), std::size_t{1});
 }
 
 void InteractionTest::pause_dispatches_and_sleeps() {

@@ -97,6 +97,24 @@ private slots:
                                         std::to_string(lines.size())));
     }
 
+    // A line beyond the line limit fails when it is read, and passes when it
+    // is only passed; the lines go on in order either way.
+    void passedLinesHaveNoLineLimit() {
+        MediumFixture medium;
+        medium.Write("setup.inf", "12345\r\n123456\r\n123456\r\nend");
+        const std::string path = medium.PathOf("setup.inf");
+        FileSlot slot;
+        slot.Open(path, {100, 5});
+        QCOMPARE(slot.LineInput(), std::string("12345"));
+        QCOMPARE(slot.PassLine(), std::string("123456"));
+        QCOMPARE(slot.LineNumber(), 2);
+        QCOMPARE(testsupport::ErrorOf([&] { slot.LineInput(); }),
+                 QString::fromStdString(path + ", line 3: the line is longer than the limit of 5 bytes"));
+        QCOMPARE(slot.PassLine(), std::string("end"));
+        QCOMPARE(testsupport::ErrorOf([&] { slot.PassLine(); }),
+                 QString::fromStdString(path + ": read past the end of the file after line 4"));
+    }
+
     void inputAndLength() {
         MediumFixture medium;
         medium.Write("info.txt", "abc\r\ndef");
@@ -191,6 +209,15 @@ private slots:
                                         << QByteArray("\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC");
         QTest::newRow("cut at the end of the file") << QByteArray("ab\xE2\x82") << Encoding::Windows1252
                                                     << QByteArray("ab\xC3\xA2\xE2\x80\x9A");
+        // A UTF-8 byte-order mark at the start is a mark, not text; the rest
+        // is read as any file is.
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[Pellomire]\r\n\xEF\xBB\xBFx")
+                                               << Encoding::Utf8 << QByteArray("[Pellomire]\r\n\xEF\xBB\xBFx");
+        QTest::newRow("UTF-8 byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << Encoding::Utf8 << QByteArray();
+        QTest::newRow("byte-order mark, then Windows-1252") << QByteArray("\xEF\xBB\xBF" "Caf\xE9")
+                                                            << Encoding::Windows1252 << QByteArray("Caf\xC3\xA9");
+        QTest::newRow("a mark cut short is text") << QByteArray("\xEF\xBB") << Encoding::Windows1252
+                                                  << QByteArray("\xC3\xAF\xC2\xBB");
     }
 
     void encoding() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,14 @@ private slots:
         Make("My Disc/secret.sh", "#!/bin/sh\n", 0000);
         Make("odd \"dir/x.sh", "#!/bin/sh\n", 0755);
         Make("path/xdg-open", "#!/bin/sh\n", 0755);
+        for (const int status : {0, 1, 2, 3, 4, 5})
+            Make("openers/status-" + std::to_string(status) + "/xdg-open",
+                 "#!/bin/sh\nexit " + std::to_string(status) + "\n", 0755);
+        // Ends with status 3 once a file "go" lies beside it, with status 0
+        // when none comes.
+        Make("openers/waiting/xdg-open",
+             "#!/bin/sh\ni=0\nwhile [ $i -lt 200 ]; do\n  [ -e \"${0%/*}/go\" ] && exit 3\n  /bin/sleep 0.05\n"
+             "  i=$((i + 1))\ndone\nexit 0\n", 0755);
         Make("interp/text", "not a program\n", 0644);
         Make("My Disc/tools/nointerp-x.sh", "#!/nowhere/interp\n", 0755);
         Make("My Disc/bin/empty", "", 0755);
@@ -354,6 +363,61 @@ private slots:
         QVERIFY2(error.startsWith("cannot start \"" + QString::fromStdString(command) + "\": " + Here(reasonStart)),
                  qPrintable(error));
         QVERIFY2(error.endsWith(reasonEnd.isEmpty() ? Here(reasonStart) : reasonEnd), qPrintable(error));
+    }
+
+    // The opener of a document is watched until it ends: a status that says
+    // no application opened the document is told to the late failures'
+    // receiver, naming the file; any other status is not. Either way the
+    // opener is reaped: no process of it is left.
+    void documentThatNoApplicationOpens_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");  // after the file's name; empty: no failure
+        QTest::newRow("opened") << 0 << "";
+        QTest::newRow("wrong call") << 1 << "";
+        QTest::newRow("no such file") << 2 << "";
+        QTest::newRow("no application for it")
+            << 3 << "no application on this system opens this kind of file (xdg-open ended with status 3)";
+        QTest::newRow("opening failed") << 4 << "no application could open it (xdg-open ended with status 4)";
+        QTest::newRow("another status") << 5 << "";
+    }
+
+    void documentThatNoApplicationOpens() {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        const ScopedPath path(medium_.PathOf("openers/status-" + std::to_string(status)));
+        os::SystemProcessStarter starter;
+        QStringList failures;
+        std::vector<os::ErrorKind> kinds;
+        starter.ReceiveLateFailures([&](const os::RuntimeError& error) {
+            failures << error.what();
+            kinds.push_back(error.Kind());
+        });
+        const std::string command = disc_ + "readme.txt";
+        const auto pid = static_cast<pid_t>(starter.Shell(command, disc_.size(), 1));
+        QVERIFY(pid > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(kill(pid, 0) != 0 && errno == ESRCH, 10000);
+        const QStringList expected =
+            reason.isEmpty() ? QStringList{}
+                             : QStringList{"cannot start \"" + QString::fromStdString(command) + "\": " +
+                                           Here("~/My Disc/readme.txt: ") + reason};
+        QCOMPARE(failures, expected);
+        QCOMPARE(kinds, std::vector<os::ErrorKind>(failures.size(), os::ErrorKind::NoOpener));
+    }
+
+    // Shell returns while the opener runs; its end is told later, from the
+    // event loop.
+    void openerIsWatchedWithoutWaiting() {
+        const ScopedPath path(medium_.PathOf("openers/waiting"));
+        os::SystemProcessStarter starter;
+        std::vector<os::ErrorKind> failures;
+        starter.ReceiveLateFailures([&](const os::RuntimeError& error) { failures.push_back(error.Kind()); });
+        const auto pid = static_cast<pid_t>(starter.Shell(disc_ + "readme.txt", disc_.size(), 1));
+        QCOMPARE(kill(pid, 0), 0);
+        QTest::qWait(200);
+        QVERIFY(failures.empty());
+        medium_.Write("openers/waiting/go", "");
+        QTRY_COMPARE_WITH_TIMEOUT(failures, std::vector<os::ErrorKind>{os::ErrorKind::NoOpener}, 10000);
+        QVERIFY(kill(pid, 0) != 0);
     }
 
     void nothingToStart() {

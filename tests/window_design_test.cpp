@@ -223,9 +223,10 @@ void WindowDesignTest::design_after_start_up_data() {
     menusForm("MenuComm(1)", {"Caption: Restart Computer", "Enabled: True", "Items: "});
     menusForm("MenuComm(2)", {"Caption: Restart Windows", "Enabled: True", "Items: "});
     menusForm("MenuMenus(1)", {"Caption: CD-Rom", "Enabled: True", "Items: MenuComm1(0), MenuComm1(1), MenuComm1(2)"});
-    menusForm("MenuComm1(0)", {"Caption: Eject CD", "Enabled: True", "Items: "});
-    menusForm("MenuComm1(1)", {"Caption: Insert CD", "Enabled: True", "Items: "});
-    menusForm("MenuComm1(2)", {"Caption: CD Information", "Enabled: True", "Items: "});
+    // Start-up disables the CD-Rom items, which have no action.
+    menusForm("MenuComm1(0)", {"Caption: Eject CD", "Enabled: False", "Items: "});
+    menusForm("MenuComm1(1)", {"Caption: Insert CD", "Enabled: False", "Items: "});
+    menusForm("MenuComm1(2)", {"Caption: CD Information", "Enabled: False", "Items: "});
 }
 
 void WindowDesignTest::design_after_start_up() {

@@ -4,6 +4,8 @@
 // controls.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -115,8 +117,10 @@ void WindowLookTest::design_rectangles_are_where_the_window_puts_its_controls() 
     std::string name;
     int index = 0, x = 0, y = 0, width = 0, height = 0;
     std::size_t count = 0;
+    std::map<std::pair<std::string, int>, QRect> listed;
     while (lines >> name >> index >> x >> y >> width >> height) {
         ++count;
+        listed[{name, index}] = QRect(x, y, width, height);
         const QWidget* widget = name == f.FormName() ? window : f(name, index).Widget();
         const QRect shown(widget == window ? QPoint(0, 0) : widget->mapTo(window, QPoint(0, 0)), widget->size());
         QVERIFY2(shown == QRect(x, y, width, height),
@@ -126,6 +130,41 @@ void WindowLookTest::design_rectangles_are_where_the_window_puts_its_controls() 
     }
     QVERIFY(lines.eof());
     QCOMPARE(count, pellomire::MainFormDesign().controls.size() + 1);
+
+    // A few of them worked out by hand from the design's twips, 15 to a
+    // pixel, each edge rounded to the nearest pixel on its own, a contained
+    // control's from its container's place in the window.
+    struct Expected {
+        const char* name;
+        int index;
+        QRect rect;
+    };
+    const Expected byHand[] = {
+        // 6000 x 3900
+        {"MainForm", -1, QRect(0, 0, 400, 260)},
+        // 2160, 720, 3135 x 2460: right 5295 (353), bottom 3180 (212)
+        {"InfoText", -1, QRect(144, 48, 209, 164)},
+        // in ProgramsCont(0) at 144, 48: 2940, 0, 195 x 2460: 196 to 209
+        {"ProgramsScroll", -1, QRect(340, 48, 13, 164)},
+        // 555, 905, 960 x 480: top 60.3 (60), right 1515 (101), bottom 1385 (92.3)
+        {"MainButtons", 3, QRect(37, 60, 64, 32)},
+        // in HelpImage(5) at 41, 41 (615 twips): 4560, 0, 200 x 2055: 304 to 317.3 (317), 137 high
+        {"HelpScroll", -1, QRect(345, 41, 13, 137)},
+        // in HelpImage(0) at 0, 0: 4335, 2775, 960 x 480: 289 to 353, 185 to 217
+        {"MainButtons", 7, QRect(289, 185, 64, 32)},
+        // 1680, 330, 4020 x 3240: 112 to 380, 22 to 238
+        {"AboutImage", -1, QRect(112, 22, 268, 216)},
+        // 5040, 240, 615 x 255: 336 to 377, 16 to 33
+        {"UnderButton", 8, QRect(336, 16, 41, 17)},
+    };
+    for (const Expected& e : byHand) {
+        const auto it = listed.find({e.name, e.index});
+        QVERIFY2(it != listed.end(), e.name);
+        QVERIFY2(it->second == e.rect, qPrintable(QString("%1(%2) is listed at %3,%4 %5x%6")
+                                                      .arg(e.name).arg(e.index).arg(it->second.x())
+                                                      .arg(it->second.y()).arg(it->second.width())
+                                                      .arg(it->second.height())));
+    }
 }
 
 void WindowLookTest::information_text_always_shows_its_scroll_bar() {

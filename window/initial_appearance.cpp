@@ -42,6 +42,9 @@ void InitAppearance(MainModule& m) {
     m.InfoDirection = (info.Height() - 120.0f) / 10.0f;
     m.HotButton = &f("MainButtons", m.IdleButtonIndex);
     m.MenusForm("MenuComm0").SetEnabled(false);
+    // The CD-Rom items have no action: they show as the design has them,
+    // disabled, so that the menu offers nothing that does nothing.
+    for (int i = 0; i < m.MenusForm.Array("MenuComm1").Count(); ++i) m.MenusForm("MenuComm1", i).SetEnabled(false);
 }
 
 } // namespace pellomire

@@ -212,15 +212,16 @@ public:
     }
 
 private:
-    // The presented child widgets in reading order, ordered again only when
-    // one of them moved, came or went.
+    // The presented child widgets that are not hidden, in reading order,
+    // ordered again only when one of them moved, came, went, showed or hid:
+    // the tree holds only what the window shows.
     const std::vector<QWidget*>& Children() const {
         const Form& form = TheControl().ParentForm();
         const QObjectList& objects = widget()->children();
         std::vector<Placed> placed;
         for (qsizetype i = 0; i < objects.size(); ++i) {
             auto* w = qobject_cast<QWidget*>(objects[i]);
-            if (!w || w->isWindow()) continue;
+            if (!w || w->isWindow() || w->isHidden()) continue;
             const Control* control = form.ControlOfWidget(w);
             if (control && Presented(*control, w))
                 placed.push_back({w, w->geometry(), static_cast<int>(objects.size() - 1 - i)});

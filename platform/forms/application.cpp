@@ -306,6 +306,10 @@ int Application::Run(Form& startForm) {
     startForm.RaiseLoad();
     if (runtime.Ended()) return runtime.ExitStatus();
     startForm.Show();
+    // A window manager gives the new window the input focus; without one
+    // (a bare X server) the window asks for it itself, once it is mapped, so
+    // that the keys reach it, and its first control, from the start.
+    startForm.Widget()->activateWindow();
     const int status = parts_->app.exec();
     return runtime.Ended() ? runtime.ExitStatus() : status;
 }

@@ -399,8 +399,20 @@ void TextBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void TextBoxWidget::keyPressEvent(QKeyEvent* event) {
     events.Key(event);
     // The text box is locked: only navigation, selection and copying go through.
-    if (isVisible()) QPlainTextEdit::keyPressEvent(event);
+    if (isVisible() && !GoToEndOrStart(event)) QPlainTextEdit::keyPressEvent(event);
     event->accept();
+}
+
+bool TextBoxWidget::GoToEndOrStart(QKeyEvent* event) {
+    if (!isReadOnly()) return false;
+    const bool select =
+        event->matches(QKeySequence::SelectEndOfDocument) || event->matches(QKeySequence::SelectStartOfDocument);
+    const bool end =
+        event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument);
+    if (!end && !select && !event->matches(QKeySequence::MoveToStartOfDocument)) return false;
+    moveCursor(end ? QTextCursor::End : QTextCursor::Start, select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    verticalScrollBar()->triggerAction(end ? QAbstractSlider::SliderToMaximum : QAbstractSlider::SliderToMinimum);
+    return true;
 }
 
 ScrollBarWidget::ScrollBarWidget(Control& control, QWidget* parent)

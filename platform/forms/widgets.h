@@ -155,6 +155,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Qt's read-only editor moves neither caret nor view with Ctrl+End and
+    // Ctrl+Home; a locked text box goes with them to the end and the start of
+    // its text (with Shift, selecting to there). False for any other key.
+    bool GoToEndOrStart(QKeyEvent* event);
 };
 
 class ScrollBarWidget : public QScrollBar {

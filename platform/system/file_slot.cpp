@@ -109,7 +109,7 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     try {
         std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
         encoding = DetectEncoding(bytes);
-        content = CountsCharacters(encoding) ? HeldText(bytes, encoding) : std::move(bytes);
+        content = HeldText(std::move(bytes), encoding);
     } catch (const std::bad_alloc&) {
         throw RuntimeError::At(
             path, 0, "there is not enough memory to read the file (" + std::to_string(info.st_size) + " bytes)",
@@ -125,13 +125,17 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     open_ = true;
 }
 
-std::string FileSlot::LineInput() {
+std::string FileSlot::PassLine() {
     if (!open_) throw RuntimeError("a line was read, but no file is open");
     if (position_ >= content_.size()) {
         throw RuntimeError::At(path_, 0, "read past the end of the file after line " + std::to_string(lineNumber_));
     }
-    const std::string line = NextLine(content_, position_);
     ++lineNumber_;
+    return NextLine(content_, position_);
+}
+
+std::string FileSlot::LineInput() {
+    const std::string line = PassLine();
     if (limits_.lineLength > 0 && LineLength(line) > limits_.lineLength) {
         throw RuntimeError::At(path_, lineNumber_,
                                "the line is longer than the limit of " + std::to_string(limits_.lineLength) +

@@ -34,6 +34,9 @@ public:
     // ("read past the end of the file") when no line is left, and when the line
     // is longer than the limit.
     std::string LineInput();
+    // The next line as LineInput gives it, but of any length: for a line that
+    // is only looked at to be passed (one before the section that is read).
+    std::string PassLine();
 
     // The length of a line of the open file in the units its positions count:
     // bytes, or characters of a UTF-16 file.
@@ -48,7 +51,8 @@ public:
     // The number of the line last returned by LineInput (1-based), 0 before.
     int LineNumber() const { return lineNumber_; }
 
-    // The length of the open file in bytes (of its UTF-8 form for a UTF-16 file).
+    // The length of the open file in bytes as it is held (HeldText): without a
+    // byte-order mark, and of its UTF-8 form for a UTF-16 file.
     std::int64_t Length() const;
 
     // The next `count` bytes. Throws RuntimeError when fewer are left.

@@ -7,13 +7,20 @@
 
 #include <elf.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
+
+extern char** environ;
 
 #include "paths.h"
 #include "runtime_error.h"
@@ -399,10 +406,107 @@ RuntimeError StartFailure(const std::string& commandLine, const std::string& rea
     return RuntimeError("cannot start " + Quoted(commandLine) + ": " + reason, kind);
 }
 
+namespace {
+
+// A descriptor that becomes readable when the process `pid` ends (Linux 5.3
+// and later); -1 where the kernel has none.
+int ProcessDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+// Whether the kernel gives a descriptor for a process's end.
+bool CanWatchProcesses() {
+    const int fd = ProcessDescriptor(getpid());
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// Starts the plan's program as QProcess::startDetached does: in a session of
+// its own, with no signal blocked, in the current directory and environment;
+// it stays a child of ours, so that its exit status can be read. Throws
+// RuntimeError when it cannot be started.
+pid_t SpawnChild(const std::string& commandLine, const StartPlan& plan) {
+    std::vector<std::string> words{plan.program};
+    words.insert(words.end(), plan.arguments.begin(), plan.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, plan.program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) Fail(commandLine, Named(plan.program) + ": " + std::strerror(error));
+    return pid;
+}
+
+// What an exit status of xdg-open says of the document it was to open: 3, no
+// application for it; 4, the opening failed (gio and the desktops' own
+// openers end so when no application is set for the file's type). Empty for
+// any other status: the document opened, or its application ended badly
+// later, which is not the menu's business.
+std::string OpenerFailureReason(int status) {
+    const std::string ended = " (xdg-open ended with status " + std::to_string(status) + ")";
+    if (status == 3) return "no application on this system opens this kind of file" + ended;
+    if (status == 4) return "no application could open it" + ended;
+    return {};
+}
+
+} // namespace
+
+// An opener that runs: its process, the descriptor of its end, watched from
+// the event loop, and what a failure names.
+struct SystemProcessStarter::OpenerWatch {
+    pid_t pid;
+    int descriptor;
+    std::string commandLine;
+    std::string file;
+    std::unique_ptr<QSocketNotifier> notifier;
+};
+
+struct SystemProcessStarter::Openers {
+    std::vector<std::unique_ptr<OpenerWatch>> running;
+};
+
+SystemProcessStarter::SystemProcessStarter() : openers_(std::make_unique<Openers>()) {}
+
+SystemProcessStarter::~SystemProcessStarter() {
+    // The openers that still run go on without us.
+    for (const auto& watch : openers_->running) {
+        watch->notifier.reset();
+        close(watch->descriptor);
+    }
+}
+
 double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t prefixLength, int /*windowStyle*/) {
     // The window style has no meaning here: the new program places and shows its
     // windows itself, and the window manager gives the focus to the new window.
     const StartPlan plan = PlanStart(commandLine, prefixLength);
+    if (plan.via == StartPlan::Via::DesktopOpen && CanWatchProcesses()) {
+        const pid_t pid = SpawnChild(commandLine, plan);
+        const int descriptor = ProcessDescriptor(pid);
+        // Without a descriptor (none left to this process) the opener runs unwatched.
+        if (descriptor < 0) return static_cast<double>(pid);
+        auto watch =
+            std::make_unique<OpenerWatch>(OpenerWatch{pid, descriptor, commandLine, plan.commandFile, nullptr});
+        OpenerWatch* watched = watch.get();
+        watch->notifier = std::make_unique<QSocketNotifier>(watch->descriptor, QSocketNotifier::Read);
+        QObject::connect(watch->notifier.get(), &QSocketNotifier::activated, watch->notifier.get(),
+                         [this, watched] { OpenerEnded(watched); });
+        openers_->running.push_back(std::move(watch));
+        return static_cast<double>(pid);
+    }
     QStringList arguments;
     for (const std::string& argument : plan.arguments) arguments << QString::fromStdString(argument);
     QProcess process;
@@ -415,6 +519,26 @@ double SystemProcessStarter::Shell(const std::string& commandLine, std::size_t p
         Fail(commandLine, Named(plan.program) + ": " + process.errorString().toStdString());
     }
     return static_cast<double>(pid);
+}
+
+void SystemProcessStarter::OpenerEnded(OpenerWatch* watched) {
+    int status = 0;
+    const pid_t ended = waitpid(watched->pid, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR)) return; // not over yet: the descriptor shows again
+    // Over, or reaped elsewhere (its status then unknown): the watch ends.
+    auto& running = openers_->running;
+    const auto it =
+        std::find_if(running.begin(), running.end(), [watched](const auto& watch) { return watch.get() == watched; });
+    std::unique_ptr<OpenerWatch> watch = std::move(*it);
+    running.erase(it);
+    // The notifier is in its own signal: it goes once that has returned.
+    watch->notifier->setEnabled(false);
+    watch->notifier.release()->deleteLater();
+    close(watch->descriptor);
+    if (ended != watch->pid || !WIFEXITED(status)) return;
+    const std::string reason = OpenerFailureReason(WEXITSTATUS(status));
+    if (!reason.empty())
+        ReportLateFailure(StartFailure(watch->commandLine, Named(watch->file) + ": " + reason, ErrorKind::NoOpener));
 }
 
 } // namespace os

@@ -3,6 +3,8 @@
 // shell. The command line is split by the Windows command-line rules; its first
 // `prefixLength` bytes (the root of the medium) always belong whole to the program.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,17 +43,50 @@ RuntimeError StartFailure(const std::string& commandLine, const std::string& rea
 
 class ProcessStarter {
 public:
+    // Told of a start that fails after Shell has returned: a document that no
+    // application opens. It is called from the event loop.
+    using LateFailureReceiver = std::function<void(const RuntimeError&)>;
+
     virtual ~ProcessStarter() = default;
     // Starts the command line with a normal window and returns the task number
     // (the process id). Throws RuntimeError when it cannot be started.
     virtual double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) = 0;
+
+    // Where the failures that come after Shell has returned go; an empty
+    // receiver drops them.
+    void ReceiveLateFailures(LateFailureReceiver receiver) { lateFailures_ = std::move(receiver); }
+
+protected:
+    void ReportLateFailure(const RuntimeError& error) const {
+        if (lateFailures_) lateFailures_(error);
+    }
+
+private:
+    LateFailureReceiver lateFailures_;
 };
 
-// The real one: PlanStart, then a detached process that inherits the current
-// directory and the environment; the caller does not wait for it.
+// The real one: PlanStart, then a process that inherits the current directory
+// and the environment, in a session of its own; the caller does not wait for
+// it. A program is started detached. The opener of a document (xdg-open) is
+// watched from the event loop until it ends: its exit status 3 (no application
+// for the file) or 4 (the opening failed) is reported as a late failure, any
+// other is none of the menu's business. An opener still running when the
+// starter goes is left to run.
 class SystemProcessStarter : public ProcessStarter {
 public:
+    SystemProcessStarter();
+    ~SystemProcessStarter() override;
+    SystemProcessStarter(const SystemProcessStarter&) = delete;
+    SystemProcessStarter& operator=(const SystemProcessStarter&) = delete;
+
     double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
+
+private:
+    struct OpenerWatch;
+    struct Openers;
+    // Reads the status of an opener whose end its descriptor shows.
+    void OpenerEnded(OpenerWatch* watched);
+    std::unique_ptr<Openers> openers_;
 };
 
 } // namespace os

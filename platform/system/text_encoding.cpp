@@ -99,8 +99,11 @@ bool CountsCharacters(Encoding encoding) {
     return encoding == Encoding::Utf16LittleEndian || encoding == Encoding::Utf16BigEndian;
 }
 
-std::string HeldText(const std::string& bytes, Encoding encoding) {
-    if (!CountsCharacters(encoding)) return bytes;
+std::string HeldText(std::string bytes, Encoding encoding) {
+    if (!CountsCharacters(encoding)) {
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+        return bytes;
+    }
     const bool big = encoding == Encoding::Utf16BigEndian;
     const auto unit = [&](std::size_t at) -> char32_t {
         const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);

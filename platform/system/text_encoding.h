@@ -11,7 +11,8 @@ enum class Encoding { Utf8, Windows1252, Utf16LittleEndian, Utf16BigEndian };
 
 // UTF-16 when the buffer starts with a UTF-16 byte-order mark (little or big
 // endian as the mark says); else UTF-8 when the whole buffer is valid UTF-8,
-// otherwise Windows-1252.
+// otherwise Windows-1252. A UTF-8 byte-order mark before the rest is valid
+// UTF-8 and leaves the choice to the rest.
 Encoding DetectEncoding(const std::string& bytes);
 
 // Whether positions in a file of the encoding count characters (UTF-16) or bytes.
@@ -20,8 +21,9 @@ bool CountsCharacters(Encoding encoding);
 // The text of a file as it is held for reading: a UTF-16 file converted to
 // UTF-8 without its byte-order mark (a character that UTF-16 cannot hold, an
 // unpaired surrogate or an odd final byte, becomes U+FFFD); any other file's
-// bytes unchanged.
-std::string HeldText(const std::string& bytes, Encoding encoding);
+// bytes without a UTF-8 byte-order mark at their start, which older editors
+// write there and which is a mark, not text, and otherwise unchanged.
+std::string HeldText(std::string bytes, Encoding encoding);
 
 // Decodes bytes cut from a held file of the given encoding to UTF-8. For UTF-8
 // (and UTF-16, held as UTF-8) a sequence cut short at the end of the piece is

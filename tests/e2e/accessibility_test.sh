@@ -2,7 +2,7 @@
 # End to end: the menu as a screen reader meets it, through AT-SPI (the
 # accessibility bus and its registry, read with pyatspi as Orca reads it), on
 # a private X server with a window manager. The window's tree lists every
-# button and title once, in the order one reads the window, each with its
+# button and title once, and nothing hidden, in the order one reads the window, each with its
 # name, a description of what it does and the Press action, and no unnamed
 # picture. Pressing a title starts its program; Info shows the information
 # text, which reads as text line by line with its line breaks; Help slides
@@ -135,9 +135,10 @@ buttons_and_titles=${buttons_and_titles%, }
 
 tree_of_the_window() {
     local title entry name description
+    # The tree holds what shows and nothing else: no hidden button either.
     e2e_assert_eq "$buttons_and_titles" \
-        "$(joined "${client[@]}" showing 'push button')" \
-        "the showing buttons: each button and title once, in reading order"
+        "$(joined "${client[@]}" held 'push button')" \
+        "the buttons in the tree: each button and title once, in reading order, and no hidden one"
     e2e_assert_eq "" "$(joined "${client[@]}" unnamed)" "no unnamed picture, button, label or text in the tree"
     for title in "${demo_titles[@]}"; do
         e2e_assert_eq "push button|Starts $title|Press" "$("${client[@]}" describe "$title")" \

@@ -7,6 +7,7 @@ on the session bus where the accessibility bus is registered:
     atspi_client.py wait [SECONDS]       wait until the window is in the tree
     atspi_client.py tree                 print the whole tree, one object a line
     atspi_client.py showing ROLE         names of the showing objects of ROLE, in tree order
+    atspi_client.py held ROLE            names of all objects of ROLE in the tree, hidden ones too
     atspi_client.py unnamed              roles of images, buttons, labels and texts without a name
     atspi_client.py describe NAME        role|description|actions of the showing object NAME
     atspi_client.py press NAME           do the Press action of the showing button NAME
@@ -125,6 +126,12 @@ def command_showing(role):
             print(accessible.name)
 
 
+def command_held(role):
+    for _, accessible in walk(window()):
+        if accessible.getRoleName() == role:
+            print(accessible.name)
+
+
 def command_unnamed():
     for _, accessible in walk(window()):
         if not accessible.name and accessible.getRoleName() in ("image", "push button", "label", "text"):
@@ -219,6 +226,8 @@ def main(argv):
             command_tree()
         elif command == "showing":
             command_showing(arguments[0])
+        elif command == "held":
+            command_held(arguments[0])
         elif command == "unnamed":
             command_unnamed()
         elif command == "describe":

@@ -2,7 +2,8 @@
 # End to end: the program list on the screen. With the six programs of the demo
 # medium every title stands in its own row of the list area, below an empty
 # first row. With the twelve programs of the lift medium the list scrolls: its
-# scroll bar has the keyboard focus from the start, and Down and Page Down move
+# window has the input focus and its scroll bar the keyboard focus from the
+# start, with no window manager to give them, and Down and Page Down move
 # the list up by one small and one large change of the scroll bar, and its
 # thumb down; a click on the scrolled list starts the title shown under the
 # pointer; a title under the pointer lifts. Runs on a private X server
@@ -144,8 +145,11 @@ lift_medium_scrolling() {
     local small_px=5 total_px=36
     t0=$(thumb_centre "$s0") || t0=none
 
-    # The scroll bar has the focus: Down reaches it without a click.
-    e2e_key "$id" Down
+    # The scroll bar has the focus: Down reaches it without a click. The key
+    # goes where the X server's input focus is, with the pointer beside the
+    # window: without a window manager the menu takes that focus itself.
+    xdotool mousemove 0 0
+    xdotool key Down
     if diff=$(e2e_wait_crop "$id" "$list_area" "$list0" "$list1" differs "$paint_wait"); then
         e2e_pass "lift: Down, typed on the window as it came up, moves the list ($diff pixels change)"
     else

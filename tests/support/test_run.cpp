@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "platform/forms/application.h"
+#include "platform/forms/twips.h"
 
 namespace testsupport {
 
@@ -33,6 +34,17 @@ bool TestRun::LoadAndShow() {
     if (Ended()) return false;
     m.MainForm.Show();
     return QTest::qWaitForWindowExposed(m.MainForm.Widget());
+}
+
+TestRun::HelpBottom TestRun::HelpBottomAtTheBarsEnd() {
+    forms::Control& bar = m.MainForm("HelpScroll");
+    const forms::Control& label = m.MainForm("HelpLabel");
+    const auto textBottomAt = [&](int value) {
+        bar.SetValue(value);
+        return forms::PixelEdge(static_cast<double>(label.Top()) + label.Height());
+    };
+    const int before = textBottomAt(bar.Max() - 1);
+    return {before, textBottomAt(bar.Max()), forms::PixelEdge(m.MainForm("HelpImage", 5).Height())};
 }
 
 std::string TestRun::ReportedError() const {

@@ -19,10 +19,12 @@ struct RecordingMessageBoxes : forms::QuietMessageBoxes {
 // The quiet error stream keeps every report already.
 using RecordingErrorStream = forms::KeptErrors;
 
-// With `failWith` set, starting throws that reason.
+// With `failWith` set, starting throws that reason. FailLater reports a
+// failure as the real service does once a start has begun.
 struct RecordingProcesses : os::NoProcesses {
     std::vector<std::string> started;  // each command line, with "|" after the prefix
     double Shell(const std::string& commandLine, std::size_t prefixLength, int windowStyle) override;
+    void FailLater(const os::RuntimeError& error) const { ReportLateFailure(error); }
 };
 
 struct RecordingPower : os::NoPower {
@@ -71,6 +73,16 @@ public:
     [[nodiscard]] bool LoadAndShow();
     // The one error line reported, or "" when none was.
     std::string ReportedError() const;
+
+    // Moves the help text's scroll bar to one unit before its end and to its
+    // end, and tells where the text's end stands each time and where the
+    // frame's bottom does, in the frame's pixel rows as the runtime places the
+    // text: `text` is `frame` when the end of the text shows at the bottom of
+    // its frame, and `textUnitBefore` not above it.
+    struct HelpBottom {
+        int textUnitBefore, text, frame;
+    };
+    HelpBottom HelpBottomAtTheBarsEnd();
 };
 
 } // namespace testsupport
