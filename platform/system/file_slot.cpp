@@ -106,9 +106,11 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
 
     std::string content;
     Encoding encoding = Encoding::Utf8;
+    bool utf8Mark = false;
     try {
         std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
         encoding = DetectEncoding(bytes);
+        utf8Mark = !CountsCharacters(encoding) && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
         content = HeldText(std::move(bytes), encoding);
     } catch (const std::bad_alloc&) {
         throw RuntimeError::At(
@@ -121,6 +123,7 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     position_ = 0;
     lineNumber_ = 0;
     encoding_ = encoding;
+    utf8Mark_ = utf8Mark;
     limits_ = limits;
     open_ = true;
 }

@@ -65,6 +65,9 @@ public:
     const std::string& Path() const { return path_; }
     // The encoding of the open file, chosen once for the whole file.
     Encoding FileEncoding() const { return encoding_; }
+    // Whether the open file starts with a UTF-8 byte-order mark, which is not
+    // held as text.
+    bool HasUtf8Mark() const { return utf8Mark_; }
     // Decodes a piece of the open file with the file's encoding.
     std::string Decode(const std::string& bytes) const { return DecodeToUtf8(bytes, encoding_); }
 
@@ -75,6 +78,7 @@ private:
     std::size_t position_ = 0;
     int lineNumber_ = 0;
     Encoding encoding_ = Encoding::Utf8;
+    bool utf8Mark_ = false;
     FileLimits limits_{0, 0};
 };
 

@@ -34,6 +34,7 @@ struct TextFile {
     std::int64_t length = 0;
     std::string content; // as the file slot holds it
     os::Encoding encoding = os::Encoding::Utf8;
+    bool utf8Mark = false; // it starts with a UTF-8 byte-order mark, which is not held
 
     // Calls `each` with the number (1-based) and the bytes of each line in turn,
     // until it returns false.
@@ -62,7 +63,7 @@ std::optional<TextFile> ReadText(const std::string& path, const os::FileLimits& 
     } catch (const os::RuntimeError&) {
         return std::nullopt;
     }
-    TextFile text{path, slot.Length(), slot.Input(slot.Length()), slot.FileEncoding()};
+    TextFile text{path, slot.Length(), slot.Input(slot.Length()), slot.FileEncoding(), slot.HasUtf8Mark()};
     slot.Close();
     return text;
 }
@@ -477,6 +478,12 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     if (!search.setupFile.empty() && search.root != root) {
         findings.push_back({Severity::Warning, root, 0,
                             "the folder holds no autorun.inf, so the menu reads " + setupPath, PutSetupAdvice});
+    }
+    if (setup && setup->utf8Mark) {
+        findings.push_back({Severity::Note, setupPath, 1,
+                            "the file starts with a UTF-8 byte-order mark, which the menu reads as the mark of UTF-8 "
+                            "text, not as a part of the first line",
+                            ""});
     }
     if (setup) {
         CheckEffectLine(*setup, section, findings);

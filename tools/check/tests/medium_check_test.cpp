@@ -78,8 +78,8 @@ struct Medium {
 QString Place(const Finding& finding, const std::string& base) {
     std::string file = finding.file;
     if (file.rfind(base + "/", 0) == 0) file = file.substr(base.size() + 1);
-    QString place = QString(finding.severity == Finding::Severity::Error ? "error " : "warning ") +
-                    QString::fromStdString(file);
+    const char* const severities[] = {"error", "warning", "note"}; // in the order of Finding::Severity
+    QString place = QString(severities[static_cast<int>(finding.severity)]) + " " + QString::fromStdString(file);
     if (finding.line > 0) place += ":" + QString::number(finding.line);
     return place;
 }
@@ -125,8 +125,15 @@ const std::vector<Case>& Cases() {
              m.File("autorun.inf", text);
              m.writeSetup = false;
          },
+         true,
+         {"note medium/autorun.inf:1 | starts with a UTF-8 byte-order mark, which the menu reads as the mark of "
+          "UTF-8 text | "}},
+        {"header after a byte-order mark in the middle of the file",
+         [](Medium& m) {
+             m.setup[0] = "\xEF\xBB\xBF[Pellomire]";  // as a file pasted after another leaves it
+         },
          false,
-         {"error medium/autorun.inf:1 | no line is exactly [Pellomire]; this line holds it after a byte-order mark | "
+         {"error medium/autorun.inf:4 | no line is exactly [Pellomire]; this line holds it after a byte-order mark | "
           "without a byte-order mark"}},
         {"count that is no number", [](Medium& m) { m.setup[2] = "two"; }, false,
          {"error medium/autorun.inf:6 | the program count \"two\" is not a whole number | number of programs"}},
