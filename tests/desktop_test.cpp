@@ -204,7 +204,7 @@ void DesktopTest::utilities_menu() {
     // The CD-Rom items have no action: they show, disabled, and choosing one
     // changes nothing.
     QCOMPARE(Describe(*menu), QString("Utilities (disabled), -, Shutdown [ShutDown Computer, Restart Computer, "
-                                      "Restart Windows], CD-Rom [Eject CD (disabled), Insert CD (disabled), "
+                                      "Restart Linux], CD-Rom [Eject CD (disabled), Insert CD (disabled), "
                                       "CD Information (disabled)]"));
     for (const char* item : {"Eject CD", "Insert CD", "CD Information"}) Find(*menu, item)->trigger();
     QVERIFY(s.run->power.flags.empty());
@@ -217,7 +217,7 @@ void DesktopTest::shut_down_requests_data() {
     QTest::addColumn<int>("flags");
     QTest::newRow("shut down") << "ShutDown Computer" << 1;
     QTest::newRow("restart") << "Restart Computer" << 2;
-    QTest::newRow("restart windows") << "Restart Windows" << 3;
+    QTest::newRow("restart linux") << "Restart Linux" << 3;
 }
 
 void DesktopTest::shut_down_requests() {

@@ -221,7 +221,7 @@ void WindowDesignTest::design_after_start_up_data() {
     menusForm("MenuMenus(0)", {"Caption: Shutdown", "Enabled: True", "Items: MenuComm(0), MenuComm(1), MenuComm(2)"});
     menusForm("MenuComm(0)", {"Caption: ShutDown Computer", "Enabled: True", "Items: "});
     menusForm("MenuComm(1)", {"Caption: Restart Computer", "Enabled: True", "Items: "});
-    menusForm("MenuComm(2)", {"Caption: Restart Windows", "Enabled: True", "Items: "});
+    menusForm("MenuComm(2)", {"Caption: Restart Linux", "Enabled: True", "Items: "});
     menusForm("MenuMenus(1)", {"Caption: CD-Rom", "Enabled: True", "Items: MenuComm1(0), MenuComm1(1), MenuComm1(2)"});
     // Start-up disables the CD-Rom items, which have no action.
     menusForm("MenuComm1(0)", {"Caption: Eject CD", "Enabled: False", "Items: "});

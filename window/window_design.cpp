@@ -90,7 +90,8 @@ const forms::FormDesign& MenusFormDesign() {
             {"MenuMenus", 0, 2, "Shutdown", ""},
             {"MenuComm", 0, 3, "ShutDown Computer", ""},
             {"MenuComm", 1, 3, "Restart Computer", ""},
-            {"MenuComm", 2, 3, "Restart Windows", ""},
+            // Both restart flags: on Linux the whole system restarts, as it says.
+            {"MenuComm", 2, 3, "Restart Linux", ""},
             {"MenuMenus", 1, 2, "CD-Rom", ""},
             {"MenuComm1", 0, 3, "Eject CD", ""},
             {"MenuComm1", 1, 3, "Insert CD", ""},

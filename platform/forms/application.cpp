@@ -22,6 +22,7 @@
 #include "form.h"
 #include "platform/system/paths.h"
 #include "runtime.h"
+#include "translation.h"
 #include "widgets.h"
 
 namespace forms {
@@ -274,6 +275,7 @@ void PrepareToolkit() {
     // no engine for the desktop's own font is made.
     QApplication::setFont(FontOf(DefaultProperties(Kind::Form)));
     InstallAccessibility();
+    InstallUserTranslation();
 }
 
 struct Application::Parts {

@@ -11,7 +11,8 @@ namespace forms {
 class Form;
 
 // Registers the fonts compiled into the program, before anything is measured,
-// and presents the painted controls to assistive technology.
+// presents the painted controls to assistive technology and installs the
+// translation of the menu's own texts for the user's language.
 void PrepareToolkit();
 
 class Application {

@@ -5,28 +5,54 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/system/text_encoding.h"
+#include "translation.h"
 
 namespace forms {
 
 namespace {
+
+// The fixed texts of the boxes, in English; translations/ has them in context "MessageBox".
+const char ErrorLead[] = "An error occurred.";
+const char OkButton[] = "OK";
 
 bool HasDisplay() {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The fixed words of a box in the user's language; the report itself, which
+// quotes the medium and names its files, as it was made.
+void Build(QMessageBox& box, QMessageBox::Icon icon, const std::string& text) {
+    box.setIcon(icon);
+    box.setWindowTitle(QCoreApplication::applicationName());
+    box.setTextFormat(Qt::PlainText);
+    // A box of bounded size, whatever a message holds: its OK stays on the screen.
+    const QString report = QString::fromStdString(os::Bounded(text, os::MessageLength));
+    if (icon == QMessageBox::Critical) {
+        box.setText(Translated(MessageBoxContext, ErrorLead));
+        box.setInformativeText(report);
+    } else {
+        box.setText(report);
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(Translated(MessageBoxContext, OkButton));
+}
+
 void Show(QMessageBox::Icon icon, const std::string& text) {
     if (!HasDisplay()) return;
-    // A box of bounded size, whatever a message holds: its OK stays on the screen.
-    QMessageBox box(icon, QCoreApplication::applicationName(),
-                    QString::fromStdString(os::Bounded(text, os::MessageLength)), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box;
+    Build(box, icon, text);
     box.exec();
 }
 
 } // namespace
+
+std::vector<std::string> MessageBoxTexts() { return {ErrorLead, OkButton}; }
+
+void BuildErrorBox(QMessageBox& box, const std::string& text) { Build(box, QMessageBox::Critical, text); }
 
 void DesktopMessageBoxes::ShowError(const std::string& text) { Show(QMessageBox::Critical, text); }
 void DesktopMessageBoxes::ShowInformation(const std::string& text) { Show(QMessageBox::Information, text); }

@@ -9,6 +9,7 @@
 #include "accessibility.h"
 #include "platform/system/runtime_error.h"
 #include "runtime.h"
+#include "translation.h"
 #include "widgets.h"
 
 namespace forms {
@@ -52,8 +53,9 @@ ControlProperties FormProperties(const FormDesign& design) {
 }
 
 QString MenuCaption(const std::string& caption) {
-    // Captions are plain text: an ampersand is shown, never a mnemonic.
-    return QString::fromStdString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    // In the user's language where the program has it. Captions are plain
+    // text: an ampersand is shown, never a mnemonic.
+    return Translated(MenuContext, caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 # Debian packages that building, testing and running the demo need, and a helper
 # that installs the ones that are missing. Sourced by the scripts beside it.
 
-# The compiler, Qt and what the picture generator and the font embedding use.
+# The compiler, Qt and what the picture generator and the font embedding use;
+# Qt's translation tools: CMake's Qt6LinguistTools (qt6-tools-dev) and the
+# lrelease it runs (qt6-l10n-tools), which compile translations/.
 PELLOMIRE_BUILD_PACKAGES=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-tools-dev qt6-l10n-tools
     fonts-liberation
     python3 python3-pil
 )
