@@ -18,6 +18,7 @@
 #include "tests/support/test_run.h"
 #include "window/window_design.h"
 
+using testsupport::DescribeMenu;
 using testsupport::Lines;
 using testsupport::MediumFixture;
 using testsupport::TestRun;
@@ -36,19 +37,6 @@ struct Started : testsupport::StartedMenu {
 };
 
 QPoint Pixel(double x, double y) { return QPoint(static_cast<int>(x / 15), static_cast<int>(y / 15)); }
-
-// The popup's items, "-" for a separator, "(disabled)" after a greyed one,
-// a sub-menu's items in brackets.
-QString Describe(const QMenu& menu) {
-    QStringList items;
-    for (QAction* action : menu.actions()) {
-        QString text = action->isSeparator() ? "-" : action->text();
-        if (!action->isEnabled()) text += " (disabled)";
-        if (action->menu()) text += " [" + Describe(*action->menu()) + "]";
-        items << text;
-    }
-    return items.join(", ");
-}
 
 QAction* Find(const QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
@@ -203,7 +191,7 @@ void DesktopTest::utilities_menu() {
     QVERIFY(menu);
     // The CD-Rom items have no action: they show, disabled, and choosing one
     // changes nothing.
-    QCOMPARE(Describe(*menu), QString("Utilities (disabled), -, Shutdown [ShutDown Computer, Restart Computer, "
+    QCOMPARE(DescribeMenu(*menu), QString("Utilities (disabled), -, Shutdown [ShutDown Computer, Restart Computer, "
                                       "Restart Linux], CD-Rom [Eject CD (disabled), Insert CD (disabled), "
                                       "CD Information (disabled)]"));
     for (const char* item : {"Eject CD", "Insert CD", "CD Information"}) Find(*menu, item)->trigger();

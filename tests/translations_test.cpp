@@ -3,12 +3,12 @@
 // error box as the user sees them. The program is run by ctest under several
 // environments; PELLOMIRE_EXPECTED_LANGUAGE names the language each should
 // show ("de"; English when unset).
+#include <map>
 #include <set>
 #include <utility>
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,18 +67,6 @@ std::set<Entry> FinishedEntries(const QString& path, QStringList& problems) {
 
 QString Expected() { return qEnvironmentVariable("PELLOMIRE_EXPECTED_LANGUAGE", "en"); }
 
-// The popup's items as desktop_test describes them.
-QString Describe(const QMenu& menu) {
-    QStringList items;
-    for (QAction* action : menu.actions()) {
-        QString text = action->isSeparator() ? "-" : action->text();
-        if (!action->isEnabled()) text += " (disabled)";
-        if (action->menu()) text += " [" + Describe(*action->menu()) + "]";
-        items << text;
-    }
-    return items.join(", ");
-}
-
 } // namespace
 
 class TranslationsTest : public QObject {
@@ -130,7 +118,7 @@ void TranslationsTest::utilities_menu_in_the_users_language() {
     pellomire::PopUpUtilitiesMenu(s.m());
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
-    QCOMPARE(Describe(*menu), menus.at(Expected()));
+    QCOMPARE(testsupport::DescribeMenu(*menu), menus.at(Expected()));
     // The design's captions stay English; the menu shows them translated.
     QCOMPARE(s.m().MenusForm("MenuComm", 0).Caption(), std::string("ShutDown Computer"));
     // Drawn: the sub-menu is as wide as its longest caption, in the language shown.

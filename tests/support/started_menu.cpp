@@ -1,10 +1,22 @@
 #include "tests/support/started_menu.h"
 
+#include <QMenu>
 #include <QtTest>
 
 #include <filesystem>
 
 namespace testsupport {
+
+QString DescribeMenu(const QMenu& menu) {
+    QStringList items;
+    for (QAction* action : menu.actions()) {
+        QString text = action->isSeparator() ? "-" : action->text();
+        if (!action->isEnabled()) text += " (disabled)";
+        if (action->menu()) text += " [" + DescribeMenu(*action->menu()) + "]";
+        items << text;
+    }
+    return items.join(", ");
+}
 
 std::string LongHelpText() {
     std::string text;

@@ -3,10 +3,18 @@
 #include <memory>
 #include <string>
 
+#include <QString>
+
 #include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 
+class QMenu;
+
 namespace testsupport {
+
+// A popup's items, "-" for a separator, "(disabled)" after a greyed one,
+// a sub-menu's items in brackets.
+QString DescribeMenu(const QMenu& menu);
 
 struct MenuMedium {
     long count = 3;         // programs "Program i", started by "setup i"
