@@ -42,6 +42,7 @@ std::vector<std::string> TranslatedLanguages() {
 
 std::string InstallTranslation(const std::vector<std::string>& languages) {
     QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return {};
     // Deleting a translator takes it out of the application's.
     delete app->findChild<QTranslator*>(TranslatorName, Qt::FindDirectChildrenOnly);
     for (const std::string& language : languages) {
