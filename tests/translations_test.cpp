@@ -134,19 +134,20 @@ void TranslationsTest::utilities_menu_in_the_users_language() {
 }
 
 void TranslationsTest::error_box_in_the_users_language() {
+    // English: the report alone, as the box always was; German: a lead above it.
     const std::map<QString, std::pair<QString, QString>> boxes{
-        {"en", {"An error occurred.", "OK"}},
+        {"en", {"", "OK"}},
         {"de", {"Ein Fehler ist aufgetreten.", "OK"}},
     };
     const auto& [lead, button] = boxes.at(Expected());
     // The report keeps its words: it quotes the medium and names its files.
-    const std::string report = "pellomire: autorun.inf: no line is exactly [Pellomire]";
+    const QString report = "pellomire: autorun.inf: no line is exactly [Pellomire]";
     QMessageBox box;
-    forms::BuildErrorBox(box, report);
+    forms::BuildErrorBox(box, report.toStdString());
     QCOMPARE(box.windowTitle(), QString("Pellomire"));
     QCOMPARE(box.icon(), QMessageBox::Critical);
-    QCOMPARE(box.text(), lead);
-    QCOMPARE(box.informativeText(), QString::fromStdString(report));
+    QCOMPARE(box.text(), lead.isEmpty() ? report : lead);
+    QCOMPARE(box.informativeText(), lead.isEmpty() ? QString() : report);
     QCOMPARE(box.buttons().size(), 1);
     QCOMPARE(box.button(QMessageBox::Ok)->text(), button);
 }

@@ -31,8 +31,11 @@ void Build(QMessageBox& box, QMessageBox::Icon icon, const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     // A box of bounded size, whatever a message holds: its OK stays on the screen.
     const QString report = QString::fromStdString(os::Bounded(text, os::MessageLength));
-    if (icon == QMessageBox::Critical) {
-        box.setText(Translated(MessageBoxContext, ErrorLead));
+    // An error box in English is the report alone, as it always was; in
+    // another language a lead in that language stands above the report.
+    const QString lead = Translated(MessageBoxContext, ErrorLead);
+    if (icon == QMessageBox::Critical && lead != QLatin1String(ErrorLead)) {
+        box.setText(lead);
         box.setInformativeText(report);
     } else {
         box.setText(report);
