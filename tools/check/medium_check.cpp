@@ -386,6 +386,33 @@ void CheckEffectLine(const TextFile& setup, const SectionLines& section, std::ve
                         "Write Lift exactly, in these capitals and with nothing around it, for the lift effect"});
 }
 
+// A header of a language's section that no user's language names: a name
+// that is no language's (such as de.UTF-8), or one in other letters than the
+// environment writes it (the language in small letters, the country in
+// capitals: de, pt_BR).
+void CheckLanguageHeaders(const TextFile& setup, std::vector<Finding>& findings) {
+    const std::string prefix = "[Pellomire.";
+    setup.ForEachLine([&](int number, const std::string& line) {
+        if (line.size() <= prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != ']')
+            return true;
+        const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        const std::vector<std::string> named = os::LanguagesOf(name);
+        const std::size_t underscore = name.find('_');
+        const std::string language = name.substr(0, underscore);
+        const std::string country = underscore == std::string::npos ? "" : name.substr(underscore + 1);
+        const bool small = std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool capitals = std::all_of(country.begin(), country.end(),
+                                          [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+        if (!named.empty() && named.front() == name && small && capitals) return true;
+        findings.push_back({Severity::Warning, setup.path, number,
+                            "the header " + Quoted(setup.Decoded(line)) +
+                                " names no language as a user's environment does, so no user reads its section",
+                            "Name the language in small letters and its country in capitals, such as "
+                            "[Pellomire.de] or [Pellomire.pt_BR]"});
+        return true;
+    });
+}
+
 // A title or command line as the reader takes it: its first six characters
 // are the key and its last one closes it, whatever they are.
 struct ValueLine {
@@ -510,6 +537,7 @@ bool CheckSection(CheckRun& run, const std::string& root, bool first, std::vecto
     if (setup) {
         CheckEffectLine(*setup, section, findings);
         if (first) CheckPrintable(*setup, findings);
+        if (first) CheckLanguageHeaders(*setup, findings);
     }
     if (!failure) {
         if (setup) CheckProgramLines(run.m, prefix, *setup, section, findings);

@@ -150,6 +150,15 @@ const std::vector<Case>& Cases() {
          {"warning medium/autorun.inf:5 | [Pellomire.pt_BR]: the information file \"Info.pt_BR.txt\" is missing | "
           "Put the file",
           "error medium/autorun.inf:9 | [Pellomire.pt_BR]: program \"Um\" will not start | Put the program"}},
+        {"language headers that no user's language names",
+         [](Medium& m) {
+             m.setup.insert(m.setup.end(), {"[Pellomire.DE]", "None", "0", "Shadow", "[Pellomire.de.UTF-8]",
+                                            "[Pellomire.pt_br]", "None", "0", "Shadow"});
+         },
+         true,
+         {"warning medium/autorun.inf:12 | the header \"[Pellomire.DE]\" names no language | [Pellomire.pt_BR]",
+          "warning medium/autorun.inf:16 | the header \"[Pellomire.de.UTF-8]\" names no language | small letters",
+          "warning medium/autorun.inf:17 | the header \"[Pellomire.pt_br]\" names no language | capitals"}},
         {"language section whose help text is empty",
          [](Medium& m) {
              m.setup.insert(m.setup.end(), {"[Pellomire.de]", "Info.txt", "1", "Shadow", "Title=Eins;", "Start=one.sh;"});
