@@ -1,5 +1,7 @@
 #include "app/menu_run.h"
 
+#include <utility>
+
 #include "app/event_wiring.h"
 #include "window/picture_files.h"
 #include "window/window_design.h"
@@ -7,8 +9,10 @@
 namespace pellomire {
 
 MenuRun::MenuRun(const forms::RuntimeServices& runtimeServices, const SystemServices& system,
-                 const std::string& currentDirectory, const std::string& programDirectory)
+                 const std::string& currentDirectory, const std::string& programDirectory,
+                 std::vector<std::string> languages)
     : runtime(ProgramName, runtimeServices), m(runtime, system, MainFormDesign(), MenusFormDesign()) {
+    m.Languages = std::move(languages);
     runtime.OverrideCurrentDirectory(currentDirectory);
     runtime.SetProgramDirectory(programDirectory);
     runtime.Pictures().UseMediumFolder(programDirectory, MediumPictureFolder, PictureFiles());

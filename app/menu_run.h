@@ -4,9 +4,11 @@
 // designs, and the event handlers wired. The program makes one with the real
 // services; the author's checker, the fuzz target and the tests with quiet ones.
 #include <string>
+#include <vector>
 
 #include "platform/forms/runtime.h"
 #include "platform/forms/services.h"
+#include "platform/system/languages.h"
 #include "state/main_module.h"
 
 namespace pellomire {
@@ -16,9 +18,11 @@ inline constexpr char ProgramName[] = "pellomire";
 
 class MenuRun {
 public:
-    // An empty `currentDirectory` is the process's own.
+    // An empty `currentDirectory` is the process's own. `languages` are the
+    // user's, most wanted first: they choose the section of autorun.inf.
     MenuRun(const forms::RuntimeServices& runtimeServices, const SystemServices& system,
-            const std::string& currentDirectory, const std::string& programDirectory);
+            const std::string& currentDirectory, const std::string& programDirectory,
+            std::vector<std::string> languages = os::UserLanguages());
     ~MenuRun();
     MenuRun(const MenuRun&) = delete;
     MenuRun& operator=(const MenuRun&) = delete;

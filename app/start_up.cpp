@@ -6,6 +6,7 @@
 #include "interaction/program_scroll.h"
 #include "window/button_placement.h"
 #include "window/initial_appearance.h"
+#include "window/picture_files.h"
 #include "window/program_list.h"
 
 namespace pellomire {
@@ -13,6 +14,7 @@ namespace pellomire {
 void StartUp(MainModule& m) {
     InitAppearance(m);
     ReadSetup(m);
+    UseLanguagePictures(m);
     LoadSkinColours(m);
     LoadInfoText(m, m.InfoFileName);
     LoadHelp(m);

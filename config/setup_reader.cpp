@@ -1,8 +1,10 @@
 #include "config/setup_reader.h"
 
 #include <cmath>
+#include <set>
 
 #include "config/medium_limits.h"
+#include "platform/system/languages.h"
 #include "platform/system/paths.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/text_encoding.h"
@@ -49,12 +51,12 @@ struct SetupFile {
     }
 };
 
-// The line of the header. The lines before it are passed whatever their
-// length: only the section's lines are held to the limit.
-int FindHeader(const SetupFile& file) {
-    while (!file.slot.AtEnd())
-        if (file.slot.PassLine() == SetupHeader) return file.slot.LineNumber();
-    file.Fail(0, ErrorKind::NoHeader, std::string("no line is exactly ") + SetupHeader);
+// Passes the lines up to the header of `section`, whatever their length:
+// only the section's lines are held to the limit.
+SectionLines PassTo(const SetupFile& file, const SetupSection& section) {
+    file.slot.Rewind();
+    while (file.slot.LineNumber() < section.header) file.slot.PassLine();
+    return SectionLines{section.header};
 }
 
 long ReadCount(SetupFile& file, int line) {
@@ -90,6 +92,40 @@ long ReadCount(SetupFile& file, int line) {
 
 } // namespace
 
+std::string LanguageHeader(const std::string& language) { return "[Pellomire." + language + "]"; }
+
+std::vector<SetupSection> FindSections(os::FileSlot& slot) {
+    const std::string prefix = "[Pellomire.";
+    std::vector<SetupSection> sections;
+    std::set<std::string> seen;
+    while (!slot.AtEnd()) {
+        const std::string line = slot.PassLine();
+        std::string language;
+        if (line != SetupHeader) {
+            if (line.size() <= prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != ']')
+                continue;
+            language = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+            const std::vector<std::string> named = os::LanguagesOf(language);
+            if (named.empty() || named.front() != language) continue;
+        }
+        if (seen.insert(language).second) sections.push_back({language, slot.LineNumber()});
+    }
+    return sections;
+}
+
+const SetupSection* ChooseSection(const std::vector<SetupSection>& sections,
+                                  const std::vector<std::string>& languages) {
+    const auto find = [&sections](const std::string& language) -> const SetupSection* {
+        for (const SetupSection& section : sections)
+            if (section.language == language) return &section;
+        return nullptr;
+    };
+    for (const std::string& language : languages)
+        if (!language.empty())
+            if (const SetupSection* section = find(language)) return section;
+    return find("");
+}
+
 void ReadSetup(MainModule& m) {
     const os::MediumSearch search = os::FindMediumRoot(m.Runtime.CurrentDirectory());
     if (search.setupFile.empty()) NoSetupFile(search);
@@ -97,7 +133,11 @@ void ReadSetup(MainModule& m) {
     os::FileSlot& slot = m.Runtime.Files();
     slot.Open(search.setupFile, SetupFileLimits);
     SetupFile file{slot, {}};
-    const SectionLines section{FindHeader(file)};
+    const std::vector<SetupSection> sections = FindSections(slot);
+    const SetupSection* chosen = ChooseSection(sections, m.Languages);
+    if (!chosen) file.Fail(0, ErrorKind::NoHeader, std::string("no line is exactly ") + SetupHeader);
+    m.SetupLanguage = chosen->language;
+    const SectionLines section = PassTo(file, *chosen);
 
     const std::string info = file.Read(section.Info(), "the information file name or None");
     if (info != "None") m.InfoFileName = slot.Decode(info);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "config/medium_limits.h"
+#include "config/text_loaders.h"
 #include "platform/system/paths.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/text_encoding.h"
@@ -66,9 +67,11 @@ std::string SkinColourNameList() {
     return names;
 }
 
-SkinColoursFile ReadSkinColours(os::FileSlot& slot, const std::string& programDirectory) {
+SkinColoursFile ReadSkinColours(os::FileSlot& slot, const std::string& programDirectory, const std::string& language) {
     SkinColoursFile file;
-    const std::string name = os::Joined(MediumPictureFolder, SkinColoursFileName);
+    const std::string name =
+        LanguageFile(programDirectory, language, std::string(MediumPictureFolder) + "/",
+                     std::string("/") + SkinColoursFileName, os::Joined(MediumPictureFolder, SkinColoursFileName));
     const auto path = os::ResolveBelow(programDirectory, name);
     if (!path) {
         // A link that leads out of the program's folder is not followed.
@@ -99,7 +102,8 @@ SkinColoursFile ReadSkinColours(os::FileSlot& slot, const std::string& programDi
 }
 
 void LoadSkinColours(MainModule& m) {
-    const SkinColours colours = ReadSkinColours(m.Runtime.Files(), m.Runtime.ProgramDirectory()).colours;
+    const SkinColours colours =
+        ReadSkinColours(m.Runtime.Files(), m.Runtime.ProgramDirectory(), m.SetupLanguage).colours;
     m.ProgramTextColor = colours.title.value_or(m.ProgramTextColor);
     m.ProgramHoverColor = colours.hotTitle.value_or(m.ProgramHoverColor);
     m.ShadowColor = colours.shadow.value_or(m.ShadowColor);

@@ -55,9 +55,12 @@ struct SkinColoursFile {
 };
 
 // Reads the colours file of the medium's folder of pictures below
-// `programDirectory` through `slot`, within SkinColoursLimits. Never throws
-// for what the file holds or is.
-SkinColoursFile ReadSkinColours(os::FileSlot& slot, const std::string& programDirectory);
+// `programDirectory` through `slot`, within SkinColoursLimits: the one of the
+// section's `language` in skin/de_AT/ or skin/de/ when there is one, which
+// stands for skin/colours.txt whole, else skin/colours.txt. Never throws for
+// what the file holds or is.
+SkinColoursFile ReadSkinColours(os::FileSlot& slot, const std::string& programDirectory,
+                                const std::string& language = {});
 
 // The skin's colours over the design's: the module's colours of the titles
 // and the shadow, and the information text's. Runs after ReadSetup, which

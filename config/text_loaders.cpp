@@ -1,6 +1,7 @@
 #include "config/text_loaders.h"
 
 #include "config/medium_limits.h"
+#include "platform/system/languages.h"
 #include "platform/system/paths.h"
 #include "platform/system/runtime_error.h"
 #include "platform/system/text_encoding.h"
@@ -27,12 +28,26 @@ void LoadInfoText(MainModule& m, const std::string& FileName) {
     m.MainForm("InfoText").SetText(ReadWholeFile(m.Runtime.Files(), *path, InfoTextLimits));
 }
 
+std::string LanguageFile(const std::string& folder, const std::string& language, const std::string& before,
+                         const std::string& after, const std::string& otherwise) {
+    for (const std::string& name : os::LanguagesOf(language)) {
+        const std::string file = before + name + after;
+        if (os::IsRegularFile(os::ResolveName(folder, file))) return file;
+    }
+    return otherwise;
+}
+
+std::string HelpFileFor(const std::string& folder, const std::string& language) {
+    return LanguageFile(folder, language, "Help.", ".dat", HelpFileName);
+}
+
 void LoadHelp(MainModule& m) {
     const std::string& folder = m.Runtime.ProgramDirectory();
-    const auto path = os::ResolveBelow(folder, HelpFileName);
+    const std::string name = HelpFileFor(folder, m.SetupLanguage);
+    const auto path = os::ResolveBelow(folder, name);
     if (!path) {
         throw os::RuntimeError::At(
-            os::Joined(folder, HelpFileName), 0,
+            os::Joined(folder, name), 0,
             "the file leads out of the program's folder " + os::Bounded(folder) + ", where it must lie",
             os::ErrorKind::Outside);
     }

@@ -38,6 +38,11 @@ struct MainModule {
     forms::Form MainForm;
     forms::Form MenusForm;
 
+    // The user's languages, most wanted first (os::UserLanguages), and the
+    // language of the section of autorun.inf read: "" for [Pellomire].
+    std::vector<std::string> Languages;
+    std::string SetupLanguage;
+
     long ProgramCount = 0;
     std::vector<std::string> ProgramTitles;
     std::vector<std::string> ProgramCommands;

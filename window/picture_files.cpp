@@ -1,6 +1,12 @@
 #include "window/picture_files.h"
 
+#include "platform/system/languages.h"
+
 namespace pellomire {
+
+void UseLanguagePictures(MainModule& m) {
+    if (!m.SetupLanguage.empty()) m.Runtime.Pictures().UseLanguageFolders(os::LanguagesOf(m.SetupLanguage));
+}
 
 const std::vector<forms::PictureName>& PictureFiles() {
     static const std::vector<forms::PictureName> files{

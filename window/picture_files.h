@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "platform/forms/pictures.h"
+#include "state/main_module.h"
 
 namespace pellomire {
 
 // The folder beside the program that may hold the medium's own pictures.
 inline constexpr char MediumPictureFolder[] = "skin";
+
+// The pictures of the section's language (MainModule::SetupLanguage): the
+// files in skin/de_AT/ and then skin/de/ stand before skin/'s own.
+void UseLanguagePictures(MainModule& m);
 
 // Each picture of the window's design and the name of its files, named by
 // what it shows.

@@ -168,6 +168,7 @@ struct Pictures::Store {
     std::string programDirectory;
     std::string folder;
     std::vector<PictureName> names;
+    std::vector<std::string> languageFolders;
     bool folderSearched = false;
     std::optional<std::string> folderPath;
     struct Decoded {
@@ -194,13 +195,17 @@ const Pictures::Store::Decoded& Pictures::Store::MediumFile(const PictureName& n
     decoded.report.name = name;
     decoded.report.density = density;
     if (!pictures.MediumFolder()) return decoded;
-    for (const std::string& candidate : FileNames(name, density)) {
-        const auto path = os::ResolveBelow(programDirectory, os::Joined(folder, candidate));
-        if (path && os::IsRegularFile(*path)) {
-            decoded.report.path = *path;
-            break;
+    std::vector<std::string> folders;
+    for (const std::string& language : languageFolders) folders.push_back(os::Joined(folder, language));
+    folders.push_back(folder);
+    for (std::size_t i = 0; i < folders.size() && decoded.report.path.empty(); ++i)
+        for (const std::string& candidate : FileNames(name, density)) {
+            const auto path = os::ResolveBelow(programDirectory, os::Joined(folders[i], candidate));
+            if (path && os::IsRegularFile(*path)) {
+                decoded.report.path = *path;
+                break;
+            }
         }
-    }
     if (decoded.report.path.empty()) return decoded;
     const QSize design = BuiltInSize(name.file, density);
     decoded.report.designWidth = design.width();
@@ -218,6 +223,12 @@ void Pictures::UseMediumFolder(const std::string& programDirectory, const std::s
     store_->programDirectory = programDirectory;
     store_->folder = folder;
     store_->names = std::move(names);
+}
+
+void Pictures::UseLanguageFolders(std::vector<std::string> folders) {
+    store_->languageFolders = std::move(folders);
+    store_->medium.clear();
+    store_->shown.clear();
 }
 
 const std::optional<std::string>& Pictures::MediumFolder() {

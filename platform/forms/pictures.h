@@ -47,6 +47,11 @@ public:
     void UseMediumFolder(const std::string& programDirectory, const std::string& folder,
                          std::vector<PictureName> names);
 
+    // The folders below the medium's folder of pictures ("de_AT", "de") whose
+    // files stand before its own, searched in this order; what was read of the
+    // medium's pictures so far is read again.
+    void UseLanguageFolders(std::vector<std::string> folders);
+
     // The medium's folder of pictures, resolved; nullopt when the medium has none.
     const std::optional<std::string>& MediumFolder();
     // Each picture's file of the medium at each density, as the window takes it.

@@ -58,6 +58,12 @@ public:
     // The next `count` bytes. Throws RuntimeError when fewer are left.
     std::string Input(std::int64_t count);
 
+    // Reads the open file again from its first line.
+    void Rewind() {
+        position_ = 0;
+        lineNumber_ = 0;
+    }
+
     void Close();
 
     bool IsOpen() const { return open_; }

@@ -1,6 +1,7 @@
 // pellomire-check [--strict] [--json] [--preview FILE.png] [--previews FOLDER]
-// [--scale N] MEDIUM: what the menu will find on a medium, one line per
-// finding, and whether it will start. Status 0 when nothing stands in the
+// [--scale N] [--language LL] MEDIUM: what the menu will find on a medium,
+// one line per finding, and whether it will start; the previews as a user of
+// that language sees the medium. Status 0 when nothing stands in the
 // way, 1 when something does (an error; with --strict a warning too), 2 for a
 // wrong call or a picture that cannot be written.
 #include <algorithm>
@@ -9,18 +10,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "medium_check.h"
 #include "platform/forms/application.h"
 #include "platform/forms/toolkit_notices.h"
+#include "platform/system/languages.h"
 #include "previews.h"
 
 namespace {
 
 const pellomire::Command Checker{"pellomire-check",
                                  "usage: pellomire-check [--strict] [--json] [--preview FILE.png] "
-                                 "[--previews FOLDER] [--scale N] MEDIUM\n"};
+                                 "[--previews FOLDER] [--scale N] [--language LL] MEDIUM\n"};
 
 // The screen scales a preview may be drawn at: device pixels to a pixel.
 constexpr double LargestScale = 4;
@@ -39,7 +42,7 @@ bool EndsInPng(const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string medium, preview, previews, scale;
+    std::string medium, preview, previews, scale, language;
     bool havePreview = false, strict = false, json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -51,6 +54,13 @@ int main(int argc, char** argv) {
             if (!previews.empty()) return BadUsage("--previews is given twice");
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--previews needs the name of a folder");
             previews = argv[++i];
+        } else if (argument == "--language") {
+            if (!language.empty()) return BadUsage("--language is given twice");
+            if (i + 1 >= argc) return BadUsage("--language needs a language, such as de or pt_BR");
+            language = argv[++i];
+            const std::vector<std::string> named = os::LanguagesOf(language);
+            if (named.empty() || named.front() != language)
+                return BadUsage("--language needs a language, such as de or pt_BR, not " + language);
         } else if (argument == "--preview") {
             if (havePreview) return BadUsage("--preview is given twice");
             if (i + 1 >= argc) return BadUsage("--preview needs the name of a PNG file");
@@ -107,7 +117,7 @@ int main(int argc, char** argv) {
     forms::DropRuntimeFolderNotice();
     forms::Application application(toolkitArgc, argv, "pellomire-check", "pellomire-check");
 
-    const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview);
+    const pellomire::MediumReport report = pellomire::CheckMedium(medium, preview, language);
     if (json) {
         std::printf("%s\n", pellomire::ReportJson(report).c_str());
     } else {
@@ -125,7 +135,7 @@ int main(int argc, char** argv) {
         picturesWritten = false;
     }
     if (!previews.empty() && report.menuStarts) {
-        for (const std::string& failure : pellomire::WritePreviews(medium, previews).failed) {
+        for (const std::string& failure : pellomire::WritePreviews(medium, previews, language).failed) {
             std::fprintf(stderr, "pellomire-check: the preview %s/%s\n", previews.c_str(), failure.c_str());
             picturesWritten = false;
         }

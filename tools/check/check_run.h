@@ -2,6 +2,8 @@
 // One run of the menu as the checker makes it.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/menu_run.h"
 #include "platform/forms/quiet_services.h"
@@ -10,11 +12,12 @@
 
 namespace pellomire {
 
-// One run of the menu from the medium's root, with its program file there:
-// nothing is shown, started or requested; the error that ends it is kept.
+// One run of the menu from the medium's root, with its program file there, as
+// a user of `languages` (most wanted first; none: the plain section) starts
+// it: nothing is shown, started or requested; the error that ends it is kept.
 struct CheckRun : forms::QuietServices, MenuRun {
-    explicit CheckRun(const std::string& root)
-        : MenuRun(ForRuntime(), SystemServices{processes, power, windows}, root, root) {
+    explicit CheckRun(const std::string& root, std::vector<std::string> languages = {})
+        : MenuRun(ForRuntime(), SystemServices{processes, power, windows}, root, root, std::move(languages)) {
         processes.failWith = "the checker starts no program";
     }
 

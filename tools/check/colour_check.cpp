@@ -19,7 +19,7 @@ constexpr char SkinRecordFileName[] = "pellomire-skin.sha256";
 
 void CheckSkinColours(const MainModule& m, std::vector<Finding>& findings) {
     os::FileSlot slot;
-    const SkinColoursFile file = ReadSkinColours(slot, m.Runtime.ProgramDirectory());
+    const SkinColoursFile file = ReadSkinColours(slot, m.Runtime.ProgramDirectory(), m.SetupLanguage);
     if (!file.found) return;
     if (!file.failure.empty()) {
         findings.push_back(

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "check_run.h"
 #include "colour_check.h"
@@ -14,6 +16,7 @@
 #include "picture_check.h"
 #include "platform/forms/window_picture.h"
 #include "platform/system/file_slot.h"
+#include "platform/system/languages.h"
 #include "platform/system/paths.h"
 #include "platform/system/process_starter.h"
 #include "platform/system/runtime_error.h"
@@ -68,16 +71,35 @@ std::optional<TextFile> ReadText(const std::string& path, const os::FileLimits& 
     return text;
 }
 
-// Where the reader finds the lines of the section: after the first line that
-// is exactly the header.
-SectionLines FindSection(const std::optional<TextFile>& setup) {
+// The header of the section of `language` ("" for [Pellomire]).
+std::string HeaderOf(const std::string& language) { return language.empty() ? SetupHeader : LanguageHeader(language); }
+
+// Where the reader finds the lines of the section of `language`: after the
+// first line that is exactly its header.
+SectionLines FindSection(const std::optional<TextFile>& setup, const std::string& language) {
     SectionLines section;
     if (!setup) return section;
-    setup->ForEachLine([&section](int number, const std::string& line) {
-        if (line == SetupHeader) section.header = number;
+    const std::string header = HeaderOf(language);
+    setup->ForEachLine([&](int number, const std::string& line) {
+        if (line == header) section.header = number;
         return section.header == 0;
     });
     return section;
+}
+
+// The languages of the sections of the file, as the menu finds them ("" for
+// [Pellomire]).
+std::vector<std::string> SectionLanguages(const std::string& path) {
+    std::vector<std::string> languages;
+    os::FileSlot slot;
+    try {
+        slot.Open(path, SetupFileLimits);
+    } catch (const os::RuntimeError&) {
+        return languages;
+    }
+    for (const SetupSection& section : FindSections(slot)) languages.push_back(section.language);
+    slot.Close();
+    return languages;
 }
 
 // U+FEFF in UTF-8, which some editors put at the start of a file.
@@ -336,14 +358,16 @@ void CheckInfoFile(const MainModule& m, const std::string& root, const std::stri
     if (const auto text = ReadText(*path, InfoTextLimits)) CheckPrintable(*text, findings);
 }
 
-void CheckHelpFile(const std::string& root, std::vector<Finding>& findings) {
-    const auto path = os::ResolveBelow(root, HelpFileName);
+// The help text of the section's language (HelpFileFor).
+void CheckHelpFile(const std::string& root, const std::string& language, std::vector<Finding>& findings) {
+    const std::string name = HelpFileFor(root, language);
+    const auto path = os::ResolveBelow(root, name);
     // A help text that is missing, or cannot be read, stops the start-up, which reports it.
     const auto text = path ? ReadText(*path, HelpTextLimits) : std::nullopt;
     if (!text) return;
-    CheckLetterCase(HelpFileName, os::Joined(root, HelpFileName), text->path, root, text->path, 0, findings);
+    CheckLetterCase(name, os::Joined(root, name), text->path, root, text->path, 0, findings);
     if (text->length == 0) {
-        findings.push_back({Severity::Warning, text->path, 0, "Help.dat is empty, so the help panel shows no text",
+        findings.push_back({Severity::Warning, text->path, 0, name + " is empty, so the help panel shows no text",
                             "Write the help text into it"});
     }
     CheckPrintable(*text, findings);
@@ -360,6 +384,33 @@ void CheckEffectLine(const TextFile& setup, const SectionLines& section, std::ve
                         "the effect line reads " + Quoted(setup.Decoded(*effect)) +
                             ", which selects the shadow effect and makes the next line the first title line",
                         "Write Lift exactly, in these capitals and with nothing around it, for the lift effect"});
+}
+
+// A header of a language's section that no user's language names: a name
+// that is no language's (such as de.UTF-8), or one in other letters than the
+// environment writes it (the language in small letters, the country in
+// capitals: de, pt_BR).
+void CheckLanguageHeaders(const TextFile& setup, std::vector<Finding>& findings) {
+    const std::string prefix = "[Pellomire.";
+    setup.ForEachLine([&](int number, const std::string& line) {
+        if (line.size() <= prefix.size() + 1 || line.compare(0, prefix.size(), prefix) != 0 || line.back() != ']')
+            return true;
+        const std::string name = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        const std::vector<std::string> named = os::LanguagesOf(name);
+        const std::size_t underscore = name.find('_');
+        const std::string language = name.substr(0, underscore);
+        const std::string country = underscore == std::string::npos ? "" : name.substr(underscore + 1);
+        const bool small = std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        const bool capitals = std::all_of(country.begin(), country.end(),
+                                          [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+        if (!named.empty() && named.front() == name && small && capitals) return true;
+        findings.push_back({Severity::Warning, setup.path, number,
+                            "the header " + Quoted(setup.Decoded(line)) +
+                                " names no language as a user's environment does, so no user reads its section",
+                            "Name the language in small letters and its country in capitals, such as "
+                            "[Pellomire.de] or [Pellomire.pt_BR]"});
+        return true;
+    });
 }
 
 // A title or command line as the reader takes it: its first six characters
@@ -453,33 +504,31 @@ std::string Canonical(const std::string& folder) {
     return error ? folder : canonical.string();
 }
 
-} // namespace
-
-MediumReport CheckMedium(const std::string& medium, const std::string& previewPath) {
-    MediumReport report;
-    const std::string root = Canonical(medium);
-    CheckRun run(root);
+// What a run as a user of one language finds in the section it reads and in
+// the files of its language: its failure into `stops`, the rest into
+// `findings`; the first run looks at the whole of autorun.inf too. Returns
+// whether the menu starts for that user.
+bool CheckSection(CheckRun& run, const std::string& root, bool first, std::vector<Finding>& stops,
+                  std::vector<Finding>& findings) {
     const std::optional<os::RuntimeError> failure = run.Start();
-    report.menuStarts = !failure;
-
     const os::MediumSearch search = os::FindMediumRoot(root);
     const std::string prefix = search.Prefix();
     const std::string setupPath = search.setupFile.empty() ? os::Joined(search.root, "autorun.inf") : search.setupFile;
     const std::optional<TextFile> setup = ReadText(setupPath, SetupFileLimits);
-    const SectionLines section = FindSection(setup);
-    std::vector<Finding> findings;
-
+    const std::string& language = run.m.SetupLanguage;
+    const SectionLines section = FindSection(setup, language);
     if (failure) {
-        const std::string help = os::ResolveBelow(root, HelpFileName).value_or(os::Joined(root, HelpFileName));
+        const std::string help =
+            os::ResolveBelow(root, HelpFileFor(root, language)).value_or(os::Joined(root, HelpFileFor(root, language)));
         Finding stop = StartUpFailure(*failure, root, setupPath, help);
-        if (setup && failure->Kind() == ErrorKind::NoHeader) ExplainMissingHeader(stop, *setup);
-        report.findings.push_back(stop);
+        if (setup && first && failure->Kind() == ErrorKind::NoHeader) ExplainMissingHeader(stop, *setup);
+        stops.push_back(stop);
     }
-    if (!search.setupFile.empty() && search.root != root) {
+    if (first && !search.setupFile.empty() && search.root != root) {
         findings.push_back({Severity::Warning, root, 0,
                             "the folder holds no autorun.inf, so the menu reads " + setupPath, PutSetupAdvice});
     }
-    if (setup && setup->utf8Mark) {
+    if (first && setup && setup->utf8Mark) {
         findings.push_back({Severity::Note, setupPath, 1,
                             "the file starts with a UTF-8 byte-order mark, which the menu reads as the mark of UTF-8 "
                             "text, not as a part of the first line",
@@ -487,22 +536,60 @@ MediumReport CheckMedium(const std::string& medium, const std::string& previewPa
     }
     if (setup) {
         CheckEffectLine(*setup, section, findings);
-        CheckPrintable(*setup, findings);
+        if (first) CheckPrintable(*setup, findings);
+        if (first) CheckLanguageHeaders(*setup, findings);
     }
     if (!failure) {
         if (setup) CheckProgramLines(run.m, prefix, *setup, section, findings);
         CheckCommands(run.m, prefix, root, setupPath, section, findings);
         CheckInfoFile(run.m, root, setupPath, setup, section, findings);
     }
-    CheckHelpFile(root, findings);
+    CheckHelpFile(root, language, findings);
+    return !failure;
+}
+
+// The findings in the lines of a language's section begin with its header.
+void NameSection(std::vector<Finding>& findings, const std::string& setupPath, const std::string& language) {
+    if (language.empty()) return;
+    for (Finding& finding : findings)
+        if (finding.file == setupPath && finding.line > 0) finding.what = HeaderOf(language) + ": " + finding.what;
+}
+
+} // namespace
+
+MediumReport CheckMedium(const std::string& medium, const std::string& previewPath, const std::string& language) {
+    MediumReport report;
+    const std::string root = Canonical(medium);
+    CheckRun run(root, os::LanguagesOf(language));
+    std::vector<Finding> findings;
+    report.menuStarts = CheckSection(run, root, true, report.findings, findings);
+
+    const os::MediumSearch search = os::FindMediumRoot(root);
+    const std::string setupPath = search.setupFile.empty() ? os::Joined(search.root, "autorun.inf") : search.setupFile;
+    NameSection(report.findings, setupPath, run.m.SetupLanguage);
+    NameSection(findings, setupPath, run.m.SetupLanguage);
+    // Every other section, as its users start the menu.
+    for (const std::string& other : SectionLanguages(setupPath)) {
+        if (other == run.m.SetupLanguage) continue;
+        CheckRun languageRun(root, {other});
+        std::vector<Finding> stops, more;
+        CheckSection(languageRun, root, false, stops, more);
+        more.insert(more.begin(), stops.begin(), stops.end());
+        NameSection(more, setupPath, other);
+        findings.insert(findings.end(), more.begin(), more.end());
+    }
     CheckPictures(run.runtime.Pictures(), findings);
     CheckSkinColours(run.m, findings);
 
-    // After the failure that stops the menu, the rest file by file, line by line.
+    // After the failure that stops the menu, the rest file by file, line by
+    // line, each once (two sections may name one file).
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;
     });
-    report.findings.insert(report.findings.end(), findings.begin(), findings.end());
+    std::set<std::tuple<Severity, std::string, int, std::string>> seen;
+    for (const Finding& finding : findings)
+        if (seen.insert({finding.severity, finding.file, finding.line, finding.what}).second)
+            report.findings.push_back(finding);
 
     if (report.menuStarts && !previewPath.empty())
         report.previewWritten = run.exposed && forms::SaveWindowPicture(run.m.MainForm, previewPath);

@@ -26,11 +26,16 @@ struct MediumReport {
 };
 
 // Checks the medium in the folder `medium` as the menu finds it when it is
-// started from that folder with its program file there (the medium's root).
-// Needs the toolkit's application object, on Qt's offscreen platform, with the
-// program's fonts. With a `previewPath`, and when the menu starts, writes the
-// window as it first appears to that PNG file, at the screen's scale.
-MediumReport CheckMedium(const std::string& medium, const std::string& previewPath = {});
+// started from that folder with its program file there (the medium's root),
+// by a user of `language` ("de", "pt_BR"; "": of none the medium has a
+// section for), and then the section of every other language the medium
+// holds, its lines, commands, information text and help text; a finding in
+// such a section's lines begins with its header. Needs the toolkit's
+// application object, on Qt's offscreen platform, with the program's fonts.
+// With a `previewPath`, and when the menu starts, writes the window as it
+// first appears to that PNG file, at the screen's scale.
+MediumReport CheckMedium(const std::string& medium, const std::string& previewPath = {},
+                         const std::string& language = {});
 
 // "FILE:LINE: error: what. Advice" (without ":LINE" when no line is concerned;
 // "warning" or "note" in place of "error").

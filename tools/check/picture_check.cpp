@@ -5,6 +5,7 @@
 #include <string>
 
 #include "colour_check.h"
+#include "platform/system/languages.h"
 #include "platform/system/paths.h"
 
 namespace pellomire {
@@ -74,6 +75,10 @@ void CheckEntries(forms::Pictures& pictures, const std::string& folder, const st
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string path = entry.path().string();
         if (IsSkinFileBesidePictures(entry.path().filename().string())) continue; // checked on its own
+        // A language's folder of pictures (skin/de/) is read for its users only.
+        const std::vector<std::string> language = os::LanguagesOf(entry.path().filename().string());
+        if (entry.is_directory(error) && !language.empty() && language.front() == entry.path().filename().string())
+            continue;
         const auto picture = pictures.PictureOfFile(entry.path().filename().string());
         if (!picture) {
             findings.push_back({Severity::Warning, path, 0,
@@ -85,7 +90,10 @@ void CheckEntries(forms::Pictures& pictures, const std::string& folder, const st
         const auto used = std::find_if(files.begin(), files.end(), [&](const forms::MediumPicture& file) {
             return file.name.file == picture->first.file && file.density == picture->second;
         });
-        if (used == files.end() || used->path == path) continue;
+        // A file of a language's folder stands before the folder's own.
+        if (used == files.end() || used->path == path ||
+            (!used->path.empty() && std::filesystem::path(used->path).parent_path() != entry.path().parent_path()))
+            continue;
         if (used->path.empty()) {
             // Not taken: no regular file, or a link to one outside the medium.
             const bool leadsOut = entry.is_symlink(error) && entry.is_regular_file(error);

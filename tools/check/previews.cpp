@@ -7,6 +7,7 @@
 #include "interaction/main_buttons.h"
 #include "platform/forms/pointer.h"
 #include "platform/forms/window_picture.h"
+#include "platform/system/languages.h"
 #include "platform/system/paths.h"
 #include "window/window_design.h"
 
@@ -55,11 +56,11 @@ const std::vector<Screen>& Screens() {
 
 } // namespace
 
-PreviewsWritten WritePreviews(const std::string& medium, const std::string& folder) {
+PreviewsWritten WritePreviews(const std::string& medium, const std::string& folder, const std::string& language) {
     PreviewsWritten result;
     for (const Screen& s : Screens()) {
         const std::string file = s.file;
-        CheckRun run(medium);
+        CheckRun run(medium, os::LanguagesOf(language));
         if (run.Start() || !run.exposed) {
             result.failed.push_back(file + ": the menu does not start");
             continue;

@@ -17,7 +17,8 @@ struct PreviewsWritten {
 // view as a user does (the pointer over the first title, the Info button, the
 // help screen after its slide, the About button held) and writes the window to
 // its file in `folder`, which must exist. A medium without programs has no
-// hot title. Each file is replaced whole, never written through a link.
-PreviewsWritten WritePreviews(const std::string& medium, const std::string& folder);
+// hot title. Each file is replaced whole, never written through a link. The
+// menu is started as a user of `language` ("de"; "": the plain section) does.
+PreviewsWritten WritePreviews(const std::string& medium, const std::string& folder, const std::string& language = {});
 
 } // namespace pellomire

@@ -135,6 +135,42 @@ const std::vector<Case>& Cases() {
          false,
          {"error medium/autorun.inf:4 | no line is exactly [Pellomire]; this line holds it after a byte-order mark | "
           "without a byte-order mark"}},
+        // A section of a language, lines 12 on: checked as its users start the
+        // menu, its findings named by its header.
+        {"language section with a count that is no number",
+         [](Medium& m) { m.setup.insert(m.setup.end(), {"[Pellomire.de]", "Info.txt", "zwei"}); }, true,
+         {"error medium/autorun.inf:14 | [Pellomire.de]: the program count \"zwei\" is not a whole number | "
+          "number of programs"}},
+        {"language section before the plain one, its own info file and program",
+         [](Medium& m) {
+             m.setup.insert(m.setup.begin(), {"[Pellomire.pt_BR]", "Info.pt_BR.txt", "1", "Shadow", "Title=Um;",
+                                              "Start=um.sh;"});
+         },
+         true,
+         {"warning medium/autorun.inf:5 | [Pellomire.pt_BR]: the information file \"Info.pt_BR.txt\" is missing | "
+          "Put the file",
+          "error medium/autorun.inf:9 | [Pellomire.pt_BR]: program \"Um\" will not start | Put the program"}},
+        {"language headers that no user's language names",
+         [](Medium& m) {
+             m.setup.insert(m.setup.end(), {"[Pellomire.DE]", "None", "0", "Shadow", "[Pellomire.de.UTF-8]",
+                                            "[Pellomire.pt_br]", "None", "0", "Shadow"});
+         },
+         true,
+         {"warning medium/autorun.inf:12 | the header \"[Pellomire.DE]\" names no language | [Pellomire.pt_BR]",
+          "warning medium/autorun.inf:16 | the header \"[Pellomire.de.UTF-8]\" names no language | small letters",
+          "warning medium/autorun.inf:17 | the header \"[Pellomire.pt_br]\" names no language | capitals"}},
+        {"language section whose help text is empty",
+         [](Medium& m) {
+             m.setup.insert(m.setup.end(), {"[Pellomire.de]", "Info.txt", "1", "Shadow", "Title=Eins;", "Start=one.sh;"});
+             m.File("Help.de.dat", "");
+         },
+         true, {"warning medium/Help.de.dat | Help.de.dat is empty | Write the help text"}},
+        {"language section that names the plain one's files, each finding once",
+         [](Medium& m) {
+             m.setup.insert(m.setup.end(), {"[Pellomire.de]", "Info.txt", "1", "Shadow", "Title=Eins;", "Start=one.sh;"});
+             m.File("Info.txt", "Caf\x81.\r\n");
+         },
+         true, {"warning medium/Info.txt:1 | no printable character | UTF-8"}},
         {"count that is no number", [](Medium& m) { m.setup[2] = "two"; }, false,
          {"error medium/autorun.inf:6 | the program count \"two\" is not a whole number | number of programs"}},
         {"negative count", [](Medium& m) { m.setup[2] = "-1"; }, false,
@@ -398,6 +434,7 @@ private slots:
     void preview_shows_the_window_of_the_medium();
     void previews_show_every_screen_the_menu_draws();
     void previews_of_a_medium_without_programs_have_no_hot_title();
+    void previews_show_the_medium_in_the_language_asked_for();
     void preview_replaces_a_link_not_what_it_points_to();
     void runs_quietly_in_any_environment_data();
     void runs_quietly_in_any_environment();
@@ -497,6 +534,11 @@ void MediumCheckTest::exit_status_data() {
     QTest::newRow("preview that cannot be written")
         << QStringList{"--preview", "MEDIUM/none/p.png", "MEDIUM"} << QByteArray() << 2 << ""
         << "the menu will start" << "cannot be written";
+    QTest::newRow("language that is no language's name")
+        << QStringList{"--language", "de_DE.UTF-8", "MEDIUM"} << QByteArray() << 2 << "" << ""
+        << "--language needs a language, such as de or pt_BR, not de_DE.UTF-8";
+    QTest::newRow("language of no section: the plain one")
+        << QStringList{"--language", "fr", "MEDIUM"} << QByteArray() << 0 << "" << "the menu will start" << "";
     QTest::newRow("preview to a name that is not a picture's")
         << QStringList{"--preview", "MEDIUM/autorun.inf", "MEDIUM"} << QByteArray() << 2 << "" << ""
         << "its file name must end in .png, not ";
@@ -633,6 +675,36 @@ void MediumCheckTest::previews_show_every_screen_the_menu_draws() {
         for (const QImage& other : shown) QVERIFY2(preview != other, file);
         shown.push_back(preview);
     }
+}
+
+// --language draws what a user of that language sees, the menu's own start-up
+// run as that user: the German section's list and its help text.
+void MediumCheckTest::previews_show_the_medium_in_the_language_asked_for() {
+    Medium medium;
+    medium.setup.insert(medium.setup.end(), {"[Pellomire.de]", "Info.txt", "1", "Shadow", "Title=Eins und Zwei;",
+                                             "Start=one.sh;"});
+    medium.File("autorun.inf", medium.SetupText());
+    medium.File("Help.de.dat", "Kurze Hilfe.\r\n");
+    const std::string folder = medium.base + "/previews";
+    const CheckerRun run({"--language", "de", "--previews", QString::fromStdString(folder),
+                          QString::fromStdString(medium.root)});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const auto preview = [&folder](const char* file) {
+        return QImage(QString::fromStdString(folder + "/" + file)).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plainWindow = Grab(medium);
+    const QImage plainHelp = Grab(medium, [](pellomire::MainModule& m) { pellomire::SlideHelpPanel(m); });
+    const QByteArray saved = qgetenv("LANGUAGE");
+    const bool wasSet = qEnvironmentVariableIsSet("LANGUAGE");
+    qputenv("LANGUAGE", "de");
+    const QImage germanWindow = Grab(medium);
+    const QImage germanHelp = Grab(medium, [](pellomire::MainModule& m) { pellomire::SlideHelpPanel(m); });
+    if (wasSet) qputenv("LANGUAGE", saved);
+    else qunsetenv("LANGUAGE");
+    QVERIFY(preview("window.png") == germanWindow);
+    QVERIFY(preview("help.png") == germanHelp);
+    QVERIFY(germanWindow != plainWindow);
+    QVERIFY(germanHelp != plainHelp);
 }
 
 void MediumCheckTest::previews_of_a_medium_without_programs_have_no_hot_title() {

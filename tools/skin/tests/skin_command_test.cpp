@@ -111,6 +111,7 @@ private slots:
     void skin_command_writes_colours_the_window_shows_readably();
     void skin_command_rerun_keeps_the_author_files_data();
     void skin_command_rerun_keeps_the_author_files();
+    void skin_command_draws_a_language_into_its_folder();
 };
 
 void SkinCommandTest::skin_command_draws_what_the_checker_accepts_and_the_window_shows() {
@@ -437,5 +438,48 @@ void SkinCommandTest::skin_command_rerun_keeps_the_author_files() {
     if (anew.contains("button-run.png")) QVERIFY(after.at("button-run.png") != drawn.at("button-run.png"));
 }
 
+// --language de draws into skin/de/, which the window shows a German user of
+// the medium's [Pellomire.de] section; skin/'s own pictures stay as they were.
+void SkinCommandTest::skin_command_draws_a_language_into_its_folder() {
+    Medium medium;
+    const std::string setup = medium.root + "/autorun.inf";
+    medium.fixture.Write("My Disc/autorun.inf",
+                         testsupport::Lines({"[Pellomire.de]", "None", "1", "Shadow", "Title=Eins;", "Start=one.sh;"}) +
+                             Bytes(setup).toStdString());
+    QVERIFY2(SkinCommand(medium.root, {}).status == 0, "the plain skin is drawn");
+    const std::map<std::string, QByteArray> plain = FilesIn(medium.Skin());
+    const SkinCommand command(medium.root, QStringList(GermanSkin) << "--language" << "de");
+    QVERIFY2(command.status == 0, qPrintable(command.err));
+    QVERIFY(fs::is_regular_file(medium.Skin() + "/de/button-run.png"));
+    QVERIFY(fs::is_regular_file(medium.Skin() + "/de/colours.txt"));
+    std::map<std::string, QByteArray> after = FilesIn(medium.Skin());
+    after.erase("de");
+    QVERIFY(after == plain);
+    QVERIFY(Bytes(medium.Skin() + "/de/button-run.png") != plain.at("button-run.png"));
+
+    // The checker takes the language's folder for no stray entry.
+    const QStringList found = Findings(pellomire::CheckMedium(medium.root), medium.root).filter("MEDIUM/skin");
+    QCOMPARE(found.size(), 1);
+    QVERIFY2(found.first().startsWith("note MEDIUM/skin | the medium brings all 13"), qPrintable(found.first()));
+
+    const QByteArray saved = qgetenv("LANGUAGE");
+    const bool wasSet = qEnvironmentVariableIsSet("LANGUAGE");
+    qputenv("LANGUAGE", "de_DE");
+    {
+        Window w(medium);
+        QVERIFY(w.started);
+        Show(w, Showing::HotButton, 2);
+        const QImage drawn(QString::fromStdString(medium.Skin() + "/de/button-run.png"));
+        QCOMPARE(w.Grab().copy(w.Place("MainButtons", 2)), drawn.convertToFormat(QImage::Format_RGB32));
+    }
+    if (wasSet) qputenv("LANGUAGE", saved);
+    else qunsetenv("LANGUAGE");
+
+    const SkinCommand wrong(medium.root, {"--language", "de/../x"});
+    QCOMPARE(wrong.status, 2);
+    QVERIFY2(wrong.err.contains("is no language"), qPrintable(wrong.err));
+}
+
 QTEST_MAIN(SkinCommandTest)
 #include "skin_command_test.moc"
+
