@@ -295,8 +295,10 @@ Outcome RunInput(const std::string& bytes, std::string* message) {
     KeptBoxes boxes;
     StartIsAFinding processes;
     ShutDownIsAFinding power;
+    // A German user, whatever the environment: a medium without a German
+    // section reads its plain one, and one with it goes the language's way.
     pellomire::MenuRun run({boxes, quiet.errors, quiet.exit}, {processes, power, quiet.windows}, mediumFolder,
-                           mediumFolder);
+                           mediumFolder, {"de_AT", "de"});
     try {
         pellomire::Form_Load(run.m);
     } catch (const os::RuntimeError& error) {
