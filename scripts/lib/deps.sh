@@ -3,10 +3,11 @@
 # Debian packages that building, testing and running the demo need, and a helper
 # that installs the ones that are missing. Sourced by the scripts beside it.
 
-# The compiler, Qt and what the picture generator and the font embedding use.
+# The compiler, Qt, fontconfig's headers (the program makes its own font
+# configuration) and what the picture generator and the font embedding use.
 PELLOMIRE_BUILD_PACKAGES=(
     cmake g++ make
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
     fonts-liberation
     python3 python3-pil
 )
