@@ -23,13 +23,17 @@ PELLOMIRE_BUILD_PACKAGES=(
 # screen reader reads the window through: the accessibility bus and its
 # registry (at-spi2-core) and their Python client for the system's python3
 # (python3-pyatspi, on gir1.2-atspi-2.0 and python3-gi); and shellcheck, which
-# the test of that name runs over every tracked shell script.
+# the test of that name runs over every tracked shell script. The fonts test's
+# desktop fonts: faces that shadow the program's own (fonts-liberation2, and
+# DejaVu under its name), faces for Chinese, Korean, Japanese and Thai titles
+# (fonts-wqy-microhei, fonts-tlwg-loma-ttf), and fc-match (fontconfig).
 PELLOMIRE_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     openbox dbus libxkbcommon-x11-0
     xorriso xz-utils qt6-wayland binutils util-linux mount weston
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     shellcheck
+    fontconfig fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
 )
 
 # The medium on other systems (tests/e2e/systems_test.sh): roots of other
