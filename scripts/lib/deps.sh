@@ -68,9 +68,10 @@ PELLOMIRE_HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 
 # The benchmarks (scripts/bench): a private X server and session bus, the xcb
 # libraries of the probe that watches the window (damage for its frames, xtest
-# for its input), and a read-only medium on a loop device (e2fsprogs, mount).
+# for its input), a read-only medium on a loop device (e2fsprogs, mount), and
+# fontconfig's commands for the font sets it unpacks (they are not installed).
 PELLOMIRE_BENCH_PACKAGES=(
-    xvfb xauth dbus
+    xvfb xauth dbus fontconfig
     libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
     e2fsprogs mount
 )
