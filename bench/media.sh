@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The media that the benchmarks start Pellomire from, each a staged copy of the
-# demo medium (scripts/stage-medium) with one thing made big. Sourced by
-# scripts/bench; PELLOMIRE_SOURCE is the source tree.
+# demo medium (scripts/stage-medium) with one thing made big or changed.
+# Sourced by scripts/bench; PELLOMIRE_SOURCE is the source tree.
 
 # bench_stage_medium SRC DEST BINARY: DEST becomes a staged copy of SRC with
 # BINARY as its program.
@@ -38,4 +38,12 @@ bench_text() {
             total += length(text)
         }
     }' | head -c "$bytes" >"$file"
+}
+
+# bench_script_titles DEST: the first three titles of DEST/autorun.inf (the
+# demo's) in Chinese, Korean and Thai, which need faces beyond the program's
+# fonts; the last three stay Latin.
+bench_script_titles() {
+    sed -i -e 's/^Title=Sound Studio;/Title=音乐工作室;/' -e 's/^Title=Photo Lab;/Title=사진 연구실;/' \
+        -e 's/^Title=Office Suite;/Title=ชุดสำนักงาน;/' "$1/autorun.inf"
 }

@@ -3,22 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include <dlfcn.h>
-#include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPalette>
-#include <QResource>
 
 #include "accessibility.h"
 #include "desktop_services.h"
+#include "font_setup.h"
 #include "form.h"
 #include "platform/system/paths.h"
 #include "runtime.h"
@@ -222,54 +217,11 @@ void ApplyDarkLook() {
     QApplication::setPalette(palette);
 }
 
-// Reading the system's font configuration (fontconfig) takes about as long as
-// connecting to the display, and the first frame waits for both: on a machine
-// with more than one processor a thread reads it while Qt starts, and Qt then
-// finds it read. The thread keeps off the processor it was started from, where
-// the scheduler would otherwise leave it to take turns with the main thread.
-// Qt's desktop platforms have fontconfig loaded already.
-class FontConfigurationReader {
-public:
-    FontConfigurationReader() {
-        cpu_set_t others;
-        CPU_ZERO(&others);
-        const int here = sched_getcpu();
-        if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0) return;
-        CPU_CLR(here, &others);
-        if (CPU_COUNT(&others) == 0) return;
-        using Init = int (*)();
-        const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
-        if (!init) return;
-        thread_ = std::thread(init);
-        pthread_setaffinity_np(thread_.native_handle(), sizeof others, &others);
-    }
-    ~FontConfigurationReader() { Wait(); }
-    void Wait() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    std::thread thread_;
-};
-
-// A font compiled into the program. It is stored uncompressed, so it is used in
-// place: FreeType reads the tables it needs and nothing is copied.
-void AddProgramFont(const QString& path) {
-    const QResource resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
-        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-            reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
-    } else {
-        QFontDatabase::addApplicationFont(path);
-    }
-}
-
 } // namespace
 
 void PrepareToolkit() {
     ApplyDarkLook();
-    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
-    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+    AddProgramFonts();
     // The runtime's default font is the application's: the text box lays out
     // its first empty document with it, message boxes and menus show it, and
     // no engine for the desktop's own font is made.
@@ -280,8 +232,8 @@ void PrepareToolkit() {
 
 struct Application::Parts {
     Parts(int& argc, char** argv, const std::string& programName) : platformStart(programName), app(argc, argv) {}
-    PlatformStart platformStart;               // before Qt reads its platform
-    FontConfigurationReader fontConfiguration; // next: it runs while the rest is made
+    PlatformStart platformStart; // before Qt reads its platform
+    FontSetup fonts;             // next: its configuration is made while Qt starts
     QApplication app;
     DesktopMessageBoxes messageBoxes;
     StandardError errors;
@@ -293,10 +245,12 @@ Application::Application(int& argc, char** argv, const std::string& name, const 
       programDirectory_(os::ProgramDirectory(argc > 0 ? argv[0] : "")) {
     QCoreApplication::setApplicationName(QString::fromStdString(name));
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    parts_->fontConfiguration.Wait();
+    parts_->fonts.UseOwnConfiguration();
     // With no other thread of ours reading the environment any more.
     parts_->platformStart.Started();
+    parts_->fonts.ReadDesktopConfiguration();
     PrepareToolkit();
+    parts_->fonts.LearnProgramFonts();
 }
 
 Application::~Application() = default;
@@ -305,6 +259,9 @@ RuntimeServices Application::Services() { return {parts_->messageBoxes, parts_->
 
 int Application::Run(Form& startForm) {
     Runtime& runtime = startForm.GetRuntime();
+    // The medium's titles and texts, which Load gives the controls, may need
+    // faces of the desktop's beyond the program's fonts.
+    runtime.SetTextFonts(&parts_->fonts);
     startForm.RaiseLoad();
     if (runtime.Ended()) return runtime.ExitStatus();
     startForm.Show();

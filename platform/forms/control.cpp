@@ -8,6 +8,7 @@
 #include "accessibility.h"
 #include "form.h"
 #include "platform/system/runtime_error.h"
+#include "runtime.h"
 #include "widgets.h"
 
 namespace forms {
@@ -93,6 +94,7 @@ void Control::SetBackStyle(int style) {
 }
 
 void Control::SetCaption(const std::string& caption) {
+    form_.GetRuntime().CoverText(caption);
     const std::string previous = std::exchange(p_.caption, caption);
     UpdateAutoSize();
     UpdateAppearance();
@@ -107,6 +109,7 @@ const std::string& Control::Text() const {
 
 void Control::SetText(const std::string& text) {
     RequireKind(Kind::TextBox, "Text");
+    form_.GetRuntime().CoverText(text);
     p_.text = text;
     if (auto* box = dynamic_cast<TextBoxWidget*>(widget_)) box->setPlainText(BoxText(text));
 }

@@ -70,6 +70,12 @@ public:
     os::FileSlot& Files() { return files_; }
     forms::Pictures& Pictures() { return pictures_; }
     MessageBoxService& MessageBoxes() { return messageBoxes_; }
+    // The fonts that draw the controls' texts, while an application runs; a
+    // caption or text is given to them before it is laid out.
+    void SetTextFonts(TextFonts* fonts) { textFonts_ = fonts; }
+    void CoverText(const std::string& text) {
+        if (textFonts_) textFonts_->Cover(text);
+    }
 
 private:
     void Fail(const os::RuntimeError& error);
@@ -79,6 +85,7 @@ private:
     MessageBoxService& messageBoxes_;
     ErrorStream& errors_;
     ProgramExit& exit_;
+    TextFonts* textFonts_ = nullptr;
     os::FileSlot files_;
     forms::Pictures pictures_;
     std::string programDirectory_ = "/";

@@ -32,6 +32,14 @@ public:
     virtual void Exit(int status) = 0;
 };
 
+// What draws the texts the runtime is given: the application's fonts, which
+// take in what a text needs before it is laid out.
+class TextFonts {
+public:
+    virtual ~TextFonts() = default;
+    virtual void Cover(const std::string& text) = 0;
+};
+
 // The services through which a runtime reports a failure and ends the run.
 struct RuntimeServices {
     MessageBoxService& MessageBoxes;

@@ -3,12 +3,13 @@
 # Debian packages that building, testing and running the demo need, and a helper
 # that installs the ones that are missing. Sourced by the scripts beside it.
 
-# The compiler, Qt and what the picture generator and the font embedding use;
+# The compiler, Qt, fontconfig's headers (the program makes its own font
+# configuration) and what the picture generator and the font embedding use;
 # Qt's translation tools: CMake's Qt6LinguistTools (qt6-tools-dev) and the
 # lrelease it runs (qt6-l10n-tools), which compile translations/.
 PELLOMIRE_BUILD_PACKAGES=(
     cmake g++ make
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
     qt6-tools-dev qt6-l10n-tools
     fonts-liberation
     python3 python3-pil
@@ -25,13 +26,17 @@ PELLOMIRE_BUILD_PACKAGES=(
 # screen reader reads the window through: the accessibility bus and its
 # registry (at-spi2-core) and their Python client for the system's python3
 # (python3-pyatspi, on gir1.2-atspi-2.0 and python3-gi); and shellcheck, which
-# the test of that name runs over every tracked shell script.
+# the test of that name runs over every tracked shell script. The fonts test's
+# desktop fonts: faces that shadow the program's own (fonts-liberation2, and
+# DejaVu under its name), faces for Chinese, Korean, Japanese and Thai titles
+# (fonts-wqy-microhei, fonts-tlwg-loma-ttf), and fc-match (fontconfig).
 PELLOMIRE_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick
     openbox dbus libxkbcommon-x11-0
     xorriso xz-utils qt6-wayland binutils util-linux mount weston
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     shellcheck
+    fontconfig fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
 )
 
 # The medium on other systems (tests/e2e/systems_test.sh): roots of other
@@ -66,9 +71,10 @@ PELLOMIRE_HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 
 # The benchmarks (scripts/bench): a private X server and session bus, the xcb
 # libraries of the probe that watches the window (damage for its frames, xtest
-# for its input), and a read-only medium on a loop device (e2fsprogs, mount).
+# for its input), a read-only medium on a loop device (e2fsprogs, mount), and
+# fontconfig's commands for the font sets it unpacks (they are not installed).
 PELLOMIRE_BENCH_PACKAGES=(
-    xvfb xauth dbus
+    xvfb xauth dbus fontconfig
     libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
     e2fsprogs mount
 )

@@ -1,0 +1,298 @@
+#include "font_setup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <QChar>
+#include <QFontDatabase>
+#include <QResource>
+
+namespace forms {
+
+namespace {
+
+// A font compiled into the program. It is stored uncompressed, so it is used in
+// place: FreeType reads the tables it needs and nothing is copied.
+void AddProgramFont(const QString& path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression) {
+        QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), static_cast<qsizetype>(resource.size())));
+    } else {
+        QFontDatabase::addApplicationFont(path);
+    }
+}
+
+// The program's own configuration: the desktop's rules (hinting, antialiasing,
+// the user's own settings, which conf.d includes) and no font folder, so that
+// Qt's font database, which lists every face of the configuration at the first
+// font look-up, holds the program's fonts and the faces its texts need alone.
+// A folder that the rules name all the same is read but none of its faces is
+// taken.
+constexpr const char* OwnRules = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">conf.d</include>
+  <selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>
+</fontconfig>
+)";
+
+FcConfig* MakeOwnConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(OwnRules), FcFalse) ||
+        !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    // Nothing of it changes on disk: fontconfig never reloads it.
+    FcConfigSetRescanInterval(config, 0);
+    return config;
+}
+
+// A thread kept off the processor it was started from, where the scheduler
+// would otherwise leave it to take turns with the main thread; none on a
+// machine with one processor.
+template <typename Work>
+std::thread OnAnotherProcessor(Work work) {
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof others, &others) != 0) return {};
+    CPU_CLR(here, &others);
+    if (CPU_COUNT(&others) == 0) return {};
+    std::thread thread(std::move(work));
+    pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
+    return thread;
+}
+
+// Calls `each` with every code point of UTF-8 text above ASCII; a broken
+// sequence is skipped a byte at a time.
+template <typename Each>
+void ForEachBeyondAscii(const std::string& text, Each each) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length == 1 || i + length > size) {
+            ++i;
+            continue;
+        }
+        char32_t code = lead & (0x7F >> length);
+        std::size_t k = 1;
+        for (; k < length && (bytes[i + k] & 0xC0) == 0x80; ++k) code = (code << 6) | (bytes[i + k] & 0x3F);
+        if (k < length) {
+            ++i;
+            continue;
+        }
+        i += length;
+        each(code);
+    }
+}
+
+// A character that a font draws: not a control, format or separator code,
+// which Qt lays out without a glyph.
+bool Drawn(char32_t code) {
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return false;
+    default: return true;
+    }
+}
+
+const char* StringOf(FcPattern* face, const char* object) {
+    FcChar8* value = nullptr;
+    return FcPatternGetString(face, object, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value) : "";
+}
+
+int IntegerOf(FcPattern* face, const char* object) {
+    int value = 0;
+    return FcPatternGetInteger(face, object, 0, &value) == FcResultMatch ? value : 0;
+}
+
+// `set` becomes `replacement`, and the set it was is destroyed.
+void Replace(FcCharSet*& set, FcCharSet* replacement) {
+    if (!replacement) return;
+    FcCharSetDestroy(set);
+    set = replacement;
+}
+
+} // namespace
+
+void AddProgramFonts() {
+    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+}
+
+struct FontSetup::State {
+    // The thread that makes the program's configuration while Qt starts, and
+    // then the one that reads the desktop's, which only a text beyond the
+    // program's fonts needs.
+    std::thread worker;
+    FcConfig* own = nullptr;
+    FcConfig* desktop = nullptr;
+    bool desktopRead = false;
+    // The characters that need no more faces: those the program's fonts and
+    // the faces added cover, and those no face of the desktop's has.
+    FcCharSet* settled = nullptr;
+    // The characters of the Basic Multilingual Plane already looked at.
+    std::vector<bool> seen = std::vector<bool>(0x10000);
+    // The faces added, by file and index.
+    std::set<std::pair<std::string, int>> added;
+
+    ~State() {
+        Wait();
+        if (desktop) FcConfigDestroy(desktop);
+        if (settled) FcCharSetDestroy(settled);
+    }
+
+    void Wait() {
+        if (worker.joinable()) worker.join();
+    }
+
+    FcConfig* Desktop() {
+        Wait();
+        if (!desktopRead) desktop = FcInitLoadConfigAndFonts();
+        desktopRead = true;
+        return desktop;
+    }
+
+    void AddFace(FcPattern* face) {
+        if (!added.emplace(StringOf(face, FC_FILE), IntegerOf(face, FC_INDEX)).second) return;
+        FcFontSetAdd(FcConfigGetFonts(own, FcSetSystem), FcPatternDuplicate(face));
+    }
+
+    // The bold face of a face's family, for the bold titles, as the desktop has it.
+    void AddBoldOf(FcPattern* face, const FcFontSet& sorted) {
+        if (IntegerOf(face, FC_WEIGHT) >= FC_WEIGHT_DEMIBOLD) return;
+        const std::string family = StringOf(face, FC_FAMILY);
+        FcPattern* bold = nullptr;
+        for (int i = 0; i < sorted.nfont; ++i) {
+            FcPattern* other = sorted.fonts[i];
+            const int weight = IntegerOf(other, FC_WEIGHT);
+            if (weight < FC_WEIGHT_BOLD || family != StringOf(other, FC_FAMILY) ||
+                IntegerOf(other, FC_SLANT) != IntegerOf(face, FC_SLANT))
+                continue;
+            if (!bold || weight < IntegerOf(bold, FC_WEIGHT)) bold = other;
+        }
+        if (bold) AddFace(bold);
+    }
+
+    // Adds the desktop's faces that cover `missing`, fewest first as the
+    // desktop's configuration sorts them for a sans-serif text; true when one
+    // was added.
+    bool AddFacesFor(FcCharSet* missing) {
+        FcConfig* config = Desktop();
+        FcCharSet* remaining = FcCharSetSubtract(missing, settled);
+        bool any = false;
+        if (config && remaining) {
+            FcPattern* request = FcPatternCreate();
+            FcPatternAddCharSet(request, FC_CHARSET, missing);
+            FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+            FcConfigSubstitute(config, request, FcMatchPattern);
+            FcDefaultSubstitute(request);
+            FcResult result = FcResultNoMatch;
+            FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
+            FcPatternDestroy(request);
+            for (int i = 0; sorted && i < sorted->nfont && FcCharSetCount(remaining) > 0; ++i) {
+                FcPattern* face = sorted->fonts[i];
+                FcCharSet* chars = nullptr;
+                if (FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) != FcResultMatch ||
+                    FcCharSetIntersectCount(remaining, chars) == 0)
+                    continue;
+                AddFace(face);
+                AddBoldOf(face, *sorted);
+                Replace(remaining, FcCharSetSubtract(remaining, chars));
+                Replace(settled, FcCharSetUnion(settled, chars));
+                any = true;
+            }
+            if (sorted) FcFontSetDestroy(sorted);
+        }
+        if (remaining) {
+            Replace(settled, FcCharSetUnion(settled, remaining));
+            FcCharSetDestroy(remaining);
+        }
+        return any;
+    }
+};
+
+FontSetup::FontSetup() : state_(std::make_unique<State>()) {
+    State& state = *state_;
+    state.worker = OnAnotherProcessor([&state] { state.own = MakeOwnConfiguration(); });
+}
+
+FontSetup::~FontSetup() = default;
+
+void FontSetup::UseOwnConfiguration() {
+    State& state = *state_;
+    if (state.worker.joinable()) state.worker.join();
+    else state.own = MakeOwnConfiguration();
+    if (!state.own) return;
+    FcConfigSetCurrent(state.own);
+    // The current configuration holds it from now on, and Qt ends it.
+    FcConfigDestroy(state.own);
+}
+
+void FontSetup::ReadDesktopConfiguration() {
+    State& state = *state_;
+    if (!state.own || state.worker.joinable()) return;
+    state.worker = OnAnotherProcessor([&state] {
+        state.desktop = FcInitLoadConfigAndFonts();
+        state.desktopRead = true;
+    });
+}
+
+void FontSetup::LearnProgramFonts() {
+    State& state = *state_;
+    if (!state.own) return;
+    state.settled = FcCharSetCreate();
+    const FcFontSet* fonts = FcConfigGetFonts(state.own, FcSetApplication);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch) continue;
+        // A character counts as covered when every one of the fonts has it:
+        // the titles are bold and the texts are not.
+        Replace(state.settled,
+                i == 0 ? FcCharSetUnion(state.settled, chars) : FcCharSetIntersect(state.settled, chars));
+    }
+}
+
+void FontSetup::Cover(const std::string& text) {
+    State& state = *state_;
+    if (!state.settled || std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return;
+    FcCharSet* missing = nullptr;
+    ForEachBeyondAscii(text, [&](char32_t code) {
+        if (code < 0x10000) {
+            if (state.seen[code]) return;
+            state.seen[code] = true;
+        }
+        if (!Drawn(code) || FcCharSetHasChar(state.settled, code)) return;
+        if (!missing) missing = FcCharSetCreate();
+        FcCharSetAddChar(missing, code);
+    });
+    if (!missing) return;
+    const bool added = state.AddFacesFor(missing);
+    FcCharSetDestroy(missing);
+    if (!added) return;
+    // Qt's font database has listed the configuration's faces already: taking
+    // the application's fonts out makes it list them afresh, with the faces
+    // added, at its next look-up, and forget the fallbacks it found before.
+    QFontDatabase::removeAllApplicationFonts();
+    AddProgramFonts();
+}
+
+} // namespace forms

@@ -1,0 +1,42 @@
+#pragma once
+// The fonts of a run: the program's own fontconfig configuration, in which Qt
+// finds the program's fonts and none of the desktop's, and the desktop's faces
+// that the texts shown need beyond them.
+#include <memory>
+#include <string>
+
+#include "services.h"
+
+namespace forms {
+
+// Registers the fonts compiled into the program with Qt.
+void AddProgramFonts();
+
+class FontSetup : public TextFonts {
+public:
+    // Starts making the configurations, on another processor where there is one.
+    FontSetup();
+    ~FontSetup() override;
+    FontSetup(const FontSetup&) = delete;
+    FontSetup& operator=(const FontSetup&) = delete;
+
+    // Makes the program's own configuration fontconfig's current one: before
+    // Qt's first font look-up, so that Qt's font database holds only the faces
+    // of that configuration.
+    void UseOwnConfiguration();
+    // Starts reading the desktop's configuration, in which the faces a text
+    // needs beyond the program's fonts are found, on another processor: once
+    // nothing changes the environment any more, which fontconfig reads.
+    void ReadDesktopConfiguration();
+    // Learns which characters the program's fonts cover, once they are added.
+    void LearnProgramFonts();
+    // Adds the desktop's faces that the characters of `text` need beyond the
+    // program's fonts, so that every character of it is drawn.
+    void Cover(const std::string& text) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace forms
