@@ -79,32 +79,73 @@ PELLOMIRE_BENCH_PACKAGES=(
     e2fsprogs mount
 )
 
+# Cross-building the menu for ARM64 (scripts/build --arch aarch64): Debian's
+# cross compilers, qemu-user-static, which runs the project's own programs that
+# the build runs, and the arm64 packages of what the build needs, installed
+# beside this machine's own (multiarch). ensure_architecture arm64 first.
+PELLOMIRE_AARCH64_BUILD_PACKAGES=(
+    crossbuild-essential-arm64 qemu-user-static
+    qt6-base-dev:arm64 qt6-tools-dev:arm64 libgl-dev:arm64 libfontconfig-dev:arm64 libxkbcommon-dev:arm64
+)
+
+# Bundling the ARM64 menu on a medium (scripts/make-medium): the arm64 binutils
+# (strip, objdump), qemu-user-static, which runs the arm64 dynamic loader to
+# resolve what the program needs, and the arm64 libraries and plugins that
+# are bundled. Its xz comes from Debian's xz-utils for arm64, which cannot be
+# installed beside this machine's, so it is downloaded (apt-get download).
+PELLOMIRE_AARCH64_MEDIUM_PACKAGES=(
+    binutils-aarch64-linux-gnu qemu-user-static
+    libc6:arm64 libqt6widgets6:arm64 libqt6dbus6:arm64 qt6-qpa-plugins:arm64 qt6-wayland:arm64
+    libxcursor1:arm64 liblzma5:arm64
+)
+
 # Set once the package lists have been refreshed by this shell.
 pellomire_apt_updated=${pellomire_apt_updated:-0}
+
+# as_root CMD...: runs the command as root: directly when this is root, else
+# through sudo; fails, saying so, where there is none.
+as_root() {
+    if ((EUID == 0)); then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "Run as root (no sudo here): $*" >&2
+        return 1
+    fi
+}
+
+# ensure_architecture ARCH: lets dpkg install packages of the Debian
+# architecture ARCH (arm64) beside this machine's own; the package lists are
+# refreshed at the next install.
+ensure_architecture() {
+    [[ $(dpkg --print-architecture) != "$1" ]] || return 0
+    ! dpkg --print-foreign-architectures | grep -qxF "$1" || return 0
+    echo "Adding the package architecture $1" >&2
+    as_root dpkg --add-architecture "$1" || return 1
+    pellomire_apt_updated=0
+}
 
 # ensure_packages PKG...: installs those of the named packages that dpkg does
 # not list as installed; does nothing (and needs no root) when none is missing.
 ensure_packages() {
     local pkg status
-    local -a missing=() as_root=()
+    local -a missing=()
     for pkg in "$@"; do
         status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null || true)
         [[ $status == ii* ]] || missing+=("$pkg")
     done
     ((${#missing[@]} > 0)) || return 0
 
-    if ((EUID != 0)); then
-        if ! command -v sudo >/dev/null 2>&1; then
-            echo "Missing packages: ${missing[*]}; install them as root (no sudo here)." >&2
-            return 1
-        fi
-        as_root=(sudo)
+    if ((EUID != 0)) && ! command -v sudo >/dev/null 2>&1; then
+        echo "Missing packages: ${missing[*]}; install them as root (no sudo here)." >&2
+        return 1
     fi
     echo "Installing missing packages: ${missing[*]}" >&2
     if ((pellomire_apt_updated == 0)); then
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update
         pellomire_apt_updated=1
     fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y --no-install-recommends "${missing[@]}"
 }
