@@ -18,9 +18,7 @@ void MainPrograms_Click(MainModule& m, int Index) {
     }
 }
 
-void ReportStartFailure(MainModule& m, const os::RuntimeError& error) {
-    m.Runtime.MessageBoxes().ShowError(error.what());
-}
+void ReportStartFailure(MainModule& m, const os::RuntimeError& error) { m.Runtime.ShowErrorBox(error.what()); }
 
 void Pause(MainModule& m, double seconds) { m.Runtime.RunEventsFor(seconds); }
 

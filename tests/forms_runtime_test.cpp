@@ -102,6 +102,7 @@ private slots:
     void locked_text_box_goes_to_its_end_and_start_data();
     void locked_text_box_goes_to_its_end_and_start();
     void failing_handler_is_reported_once_and_ends_the_program();
+    void error_box_text_is_given_to_the_fonts_first();
     void waiting_dispatches_events();
     void ending_unwinds_a_waiting_handler();
     void malformed_design_is_an_error();
@@ -371,6 +372,28 @@ void FormsRuntimeTest::failing_handler_is_reported_once_and_ends_the_program() {
     QTest::mouseClick(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
     QCOMPARE(QString::fromStdString(f.TakeLog()), QString());
     QCOMPARE(f.errors.lines.size(), std::size_t{1});
+}
+
+// The fonts take in an error box's text before the box shows, so that a title
+// in another script that the report quotes is drawn.
+void FormsRuntimeTest::error_box_text_is_given_to_the_fonts_first() {
+    struct RecordingFonts : forms::TextFonts {
+        explicit RecordingFonts(const testsupport::RecordingMessageBoxes& shown) : boxes(shown) {}
+        void Cover(const std::string& text) override {
+            if (text.find("will not start") != std::string::npos) coveredBeforeBoxes.push_back(boxes.errors.size());
+        }
+        const testsupport::RecordingMessageBoxes& boxes;
+        std::vector<std::size_t> coveredBeforeBoxes;
+    };
+    Fixture f;
+    RecordingFonts fonts(f.boxes);
+    f.runtime.SetTextFonts(&fonts);
+    f.Shown();
+    f.form.On("Pic").Click = [](int) { throw os::RuntimeError("program \"\u97f3\u697d\" will not start"); };
+    QTest::mouseClick(f.window, Qt::LeftButton, {}, Fixture::At(1800, 1800));
+    QCOMPARE(f.boxes.errors.size(), std::size_t{1});
+    QCOMPARE(fonts.coveredBeforeBoxes, std::vector<std::size_t>{0});
+    f.runtime.SetTextFonts(nullptr);
 }
 
 void FormsRuntimeTest::waiting_dispatches_events() {

@@ -45,7 +45,7 @@ void Runtime::Fail(const os::RuntimeError& error) {
     // The one place where a failure's report is made.
     const std::string line = ReportLine(programName_, error.what());
     errors_.Report(error, line);
-    messageBoxes_.ShowError(line);
+    ShowErrorBox(line);
     EndEventLoops(1);
 }
 

@@ -76,6 +76,12 @@ public:
     void CoverText(const std::string& text) {
         if (textFonts_) textFonts_->Cover(text);
     }
+    // Shows an error box, whose text (which may quote the medium's titles) the
+    // fonts take in first.
+    void ShowErrorBox(const std::string& text) {
+        CoverText(text);
+        messageBoxes_.ShowError(text);
+    }
 
 private:
     void Fail(const os::RuntimeError& error);
