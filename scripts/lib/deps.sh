@@ -44,6 +44,10 @@ PELLOMIRE_TEST_PACKAGES=(
 PELLOMIRE_SYSTEMS_TEST_PACKAGES=(debootstrap exfatprogs exfat-fuse ntfs-3g util-linux mount)
 PELLOMIRE_TEST_PACKAGES+=("${PELLOMIRE_SYSTEMS_TEST_PACKAGES[@]}")
 
+# The medium on an ARM64 computer (tests/e2e/aarch64_test.sh): a Debian arm64
+# root made with debootstrap, whose programs run through qemu-user-static.
+PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static debootstrap)
+
 # The hardening checks of scripts/test and scripts/fuzz: clang with libFuzzer
 # and the sanitizer runtimes, llvm-symbolizer for the sanitizers' stack traces,
 # and Valgrind's memcheck (with the C library's symbols it needs).

@@ -217,6 +217,14 @@ e2e_assert() {
     fi
 }
 
+# e2e_skip WHY: ends the script as skipped, saying why: status 77, which CTest
+# counts as skipped for a test whose SKIP_RETURN_CODE is 77.
+e2e_skip() {
+    E2E_FINISHED=1
+    echo "SKIP: $*"
+    exit 77
+}
+
 # e2e_finish: prints the counts and ends the script, with status 1 when a
 # check failed or none ran.
 e2e_finish() {
