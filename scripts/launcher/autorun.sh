@@ -6,7 +6,8 @@
 # program can run on: those libraries come from the computer's own disk, often
 # already in memory, while reading Qt from a disc takes many seconds. Only
 # otherwise does it run on the Qt libraries bundled in .pellomire/ (when the
-# medium has them). PELLOMIRE_QT=system or PELLOMIRE_QT=bundled (in any letter
+# medium has them). A medium may carry the menu for x86-64 and for ARM64
+# computers: the launcher takes the one for the machine it runs on. PELLOMIRE_QT=system or PELLOMIRE_QT=bundled (in any letter
 # case) skips the choice; the bundle is refused when others than its owner may
 # write to it.
 #
@@ -17,17 +18,24 @@
 # bash all have): the desktop may have no bash.
 #
 # The functions come first; main, at the end, runs them. What they share is
-# set by main and the set-up functions it calls first (read_medium_mount,
-# name_bundle): the medium's mount (medium_*), the bundle's names, the private
-# folder in memory (memory and its places) and the loader found (loader).
+# set by main and the set-up functions it calls first (pick_machine,
+# read_medium_mount, name_bundle): the program for this machine, the medium's
+# mount (medium_*), the bundle's names, the private folder in memory (memory
+# and its places) and the loader found (loader).
 # shellcheck disable=SC3043  # local: dash, busybox sh and bash all have it
 set -u
 
-# Set by scripts/make-medium on a medium with bundled libraries: the dynamic
-# loader that the program asks for, and the folder of the bundled libraries
-# below the medium's root. Both are empty on a medium without them.
-bundle_loader=
-bundle_libs=
+# Set by scripts/make-medium on a medium with bundled libraries, for each
+# machine that it carries the menu for: the program below the medium's root,
+# the dynamic loader that it asks for, and the folder of its bundled libraries
+# below the medium's root. All are empty on a medium without them, whose
+# pellomire runs on the machine it was built for.
+x86_64_program=
+x86_64_loader=
+x86_64_libs=
+aarch64_program=
+aarch64_loader=
+aarch64_libs=
 
 # escaped TEXT: the text with its control characters written as \xNN, as the
 # menu writes what a medium supplies (a folder's name may hold a line feed).
@@ -80,7 +88,28 @@ enter_root() {
         -*) here=./$here ;;
     esac
     cd "$here" || fail "cannot enter the folder $here"
-    [ -f ./pellomire ] || fail "no program pellomire in $PWD"
+}
+
+# pick_machine: sets program_file (below the root), bundle_loader and
+# bundle_libs to this machine's, as uname -m names it. Ends the launcher,
+# saying which machines the medium serves, on any other.
+pick_machine() {
+    local machine carried
+    machine=$(uname -m 2>/dev/null) || machine=unknown
+    case $machine in
+        x86_64 | amd64) program_file=$x86_64_program bundle_loader=$x86_64_loader bundle_libs=$x86_64_libs ;;
+        aarch64 | arm64) program_file=$aarch64_program bundle_loader=$aarch64_loader bundle_libs=$aarch64_libs ;;
+        *) program_file='' bundle_loader='' bundle_libs='' ;;
+    esac
+    if [ -z "$x86_64_program$aarch64_program" ]; then
+        program_file=pellomire
+    elif [ -z "$program_file" ]; then
+        carried=
+        [ -z "$x86_64_program" ] || carried="x86-64 (x86_64)"
+        [ -z "$aarch64_program" ] || carried="${carried:+$carried and }ARM64 (aarch64)"
+        fail "this medium carries the menu for $carried computers only; this computer is ${machine:-unknown}"
+    fi
+    [ -f "./$program_file" ] || fail "no program $program_file in $PWD"
 }
 
 # mount_info [FOLDER]: of the mount that holds FOLDER (the current folder by
@@ -142,7 +171,7 @@ find_loader() {
     local candidates
     candidates=$bundle_loader
     if [ -z "$candidates" ] && command -v readelf >/dev/null 2>&1; then
-        candidates=$(readelf -l ./pellomire 2>/dev/null |
+        candidates=$(readelf -l "./$program_file" 2>/dev/null |
             sed -n 's/.*Requesting program interpreter: \([^]]*\)].*/\1/p')
     fi
     # Otherwise the usual places of the loader for this machine's architecture.
@@ -247,8 +276,9 @@ desktop_qt_serves() {
     [ -n "$platform" ] && [ -n "$jpeg" ] && [ -n "$ico" ]
 }
 
-# name_bundle: sets the names of the bundle's folder below the medium's root
-# (bundle), of what scripts/make-medium packs into it (packed_*) and of the
+# name_bundle: sets the names of this machine's bundle folder below the
+# medium's root (bundle), of the folder that holds the bundles of all
+# machines (bundle_top), of what scripts/make-medium packs into it (packed_*) and of the
 # bundled loader (loader_name): the dynamic loader, the C library and xz,
 # compressed with gzip, which every system has, for a system without xz; the
 # program and the Qt it starts on (with the X11 platform and every library
@@ -258,7 +288,8 @@ desktop_qt_serves() {
 # plain library file that is mapped from the medium, and compressed for a
 # medium mounted noexec, where it cannot be.
 name_bundle() {
-    bundle=${bundle_libs%%/*}
+    bundle=${bundle_libs%/*}
+    bundle_top=${bundle_libs%%/*}
     packed_boot=$bundle/boot.tar.gz
     packed_program=$bundle/pellomire.xz
     packed_qt=$bundle/qt.tar.xz
@@ -513,10 +544,17 @@ argv0_works() {
 }
 
 # system_serves PROGRAM: whether the menu can run on the desktop's own
-# libraries and Qt, through the system's loader.
+# libraries and Qt, through the system's loader. A copy in memory, or a
+# program that lies elsewhere than the root, is told its name there through
+# the loader.
 system_serves() {
-    find_loader && desktop_qt_serves "$1" && { [ -z "$memory" ] || argv0_works; }
+    find_loader && desktop_qt_serves "$1" || return 1
+    if [ -z "$memory" ] && at_root; then return 0; fi
+    argv0_works
 }
+
+# at_root: whether this machine's program is the root's pellomire.
+at_root() { [ "$program_file" = pellomire ]; }
 
 # closed_way [FOLDER]: whether a folder from FOLDER (the medium's root by
 # default) up to / lets no other user through: one of root's or the user's own
@@ -560,9 +598,9 @@ is_fuse() {
     return 1
 }
 
-# open_to_others: prints the first folder or file of the bundle (links
-# followed) that another user of this computer can in fact write to, the
-# bundle's own folder included; nothing when there is none. Nobody can where
+# open_to_others: prints the first folder or file of the bundles (links
+# followed) that another user of this computer can in fact write to, their
+# own folder included; nothing when there is none. Nobody can where
 # the medium is mounted read-only, where it is a FUSE mount without
 # allow_other, or where a folder on the way to it lets nobody else through.
 open_to_others() {
@@ -575,11 +613,11 @@ open_to_others() {
         # every user who reaches it may write what the mounting user may.
         case $medium_options in
             *,default_permissions,*) ;;
-            *) closed_above_mount || printf '%s\n' "./$bundle"; return 0 ;;
+            *) closed_above_mount || printf '%s\n' "./$bundle_top"; return 0 ;;
         esac
     fi
     closed_way && return 0
-    find -L "./$bundle" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
+    find -L "./$bundle_top" \( -perm -0020 -o -perm -0002 \) -print 2>/dev/null | head -n 1
 }
 
 # refusal OPEN: why the bundle is refused, OPEN being what others may write
@@ -625,10 +663,14 @@ start_on_system_qt() {
         rm -rf "$memory"
         memory=
     fi
-    if [ -x ./pellomire ]; then
+    if at_root && [ -x ./pellomire ]; then
         exec ./pellomire "$@"
     fi
-    find_loader || fail "cannot start $PWD/pellomire: it is not executable and no dynamic loader was found"
+    find_loader || fail "cannot start $PWD/$program_file: it is not executable and no dynamic loader was found"
+    if ! at_root; then
+        argv0_works || fail "cannot start the menu on the desktop's Qt from $PWD: this computer's dynamic loader cannot tell $program_file its folder (it lacks --argv0, glibc 2.33 or later)"
+        exec "$loader" --argv0 "$PWD/pellomire" "./$program_file" "$@"
+    fi
     exec "$loader" ./pellomire "$@"
 }
 
@@ -667,14 +709,16 @@ start_on_bundled_qt() {
     # A plain bundle: its own loader where it has one that may run, else the system's.
     loader=$bundle_libs/$loader_name
     if [ -z "$loader_name" ] || [ ! -x "$loader" ]; then
-        find_loader || fail "cannot start $PWD/pellomire: no dynamic loader was found"
+        find_loader || fail "cannot start $PWD/$program_file: no dynamic loader was found"
     fi
+    at_root || exec "$loader" --library-path "$libs" --argv0 "$PWD/pellomire" "./$program_file" "$@"
     exec "$loader" --library-path "$libs" ./pellomire "$@"
 }
 
 main() {
     local choice use open missing program
     enter_root
+    pick_machine
     read_medium_mount
     name_bundle
     # The private folder in memory (empty while there is none), the places
@@ -710,7 +754,7 @@ main() {
     # A packed medium runs from memory where this computer can unpack it, else
     # from its plain files where it has them; never from a bundle that others may
     # write to (start_on_bundled_qt).
-    program=./pellomire
+    program=./$program_file
     missing=
     open=$(open_to_others)
     if has_packed_bundle && [ -z "$open" ]; then

@@ -11,16 +11,24 @@
 # medium shows the author's files and the program; named after the program, so
 # it clashes with no folder of the author's and says whose it is. The
 # libraries lie in lib/ inside it, the Qt plugins in Qt's folders by kind
-# (platforms/, imageformats/, ...) directly in it.
+# (platforms/, imageformats/, ...) directly in it. That is the x86-64 menu's
+# bundle, beside the program in the root; the ARM64 menu's program and bundle
+# lie in its folder aarch64/, laid out the same way.
 PELLOMIRE_BUNDLE_DIR=.pellomire
 
-# Where the bundled QtCore looks for its plugins: the bundle, through the
-# program's current folder, which the launcher makes the medium's root. So the
+# bundle_qt_plugins BUNDLE: where the bundled QtCore looks for its plugins: the
+# bundle BUNDLE (below the medium's root), through the program's current
+# folder, which the launcher makes the medium's root. So the
 # bundled Qt finds the bundled plugins wherever the medium is mounted, and
 # never the plugins of another Qt on the desktop; and no variable like
 # QT_PLUGIN_PATH is needed, which the programs started from the menu would
 # inherit.
-PELLOMIRE_BUNDLE_QT_PLUGINS=/proc/self/cwd/$PELLOMIRE_BUNDLE_DIR
+bundle_qt_plugins() { printf '%s\n' "/proc/self/cwd/$1"; }
+
+# The command that runs a program built for the bundle's machine on this one
+# (qemu-aarch64-static for an ARM64 bundle made on x86-64); empty for this
+# machine's own. bundle_needed runs the dynamic loader through it.
+bundle_emulator=
 
 # The Qt plugins the program loads, below Qt's plugin folder: the X11 platform
 # (also XWayland) and the image formats of the menu's pictures (JPEG and ICO;
@@ -62,7 +70,8 @@ PELLOMIRE_BOOT_ARCHIVE=boot.tar.gz
 bundle_needed() {
     local loader=$1 listing line name path
     shift
-    if ! listing=$("$loader" --list "$@" 2>&1) || [[ $listing == *"not found"* ]]; then
+    if ! listing=$(${bundle_emulator:+"$bundle_emulator"} "$loader" --list "$@" 2>&1) ||
+        [[ $listing == *"not found"* ]]; then
         echo "cannot resolve the libraries of ${*: -1}:" >&2
         grep -e 'not found' -e 'error' <<<"$listing" | sed 's/^[[:space:]]*/    /' >&2
         return 1

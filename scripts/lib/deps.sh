@@ -103,6 +103,10 @@ PELLOMIRE_AARCH64_MEDIUM_PACKAGES=(
     libxcursor1:arm64 liblzma5:arm64
 )
 
+# Running ARM64 programs on this machine (the ARM64 build's tests): the
+# kernel hands them to qemu-user-static through binfmt_misc.
+PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static)
+
 # Set once the package lists have been refreshed by this shell.
 pellomire_apt_updated=${pellomire_apt_updated:-0}
 
@@ -152,4 +156,21 @@ ensure_packages() {
     fi
     as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# ensure_binfmt_aarch64: lets the kernel run ARM64 programs through
+# qemu-user-static, as a desktop with that package installed does: mounts
+# binfmt_misc where it is not, and registers Debian's entry for aarch64 where
+# nothing is registered for it. Its F flag opens the emulator at once, so that
+# programs in other roots (chroot) run too. The registration is the whole
+# machine's and stays: other runs and tests share it.
+ensure_binfmt_aarch64() {
+    local folder=/proc/sys/fs/binfmt_misc entry=/usr/lib/binfmt.d/qemu-aarch64.conf
+    [[ ! -e $folder/qemu-aarch64 ]] || return 0
+    [[ -f $entry ]] || { echo "No $entry (Debian's qemu-user-static)" >&2; return 1; }
+    if [[ ! -e $folder/register ]]; then
+        as_root mount -t binfmt_misc binfmt_misc "$folder" || return 1
+    fi
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    [[ -e $folder/qemu-aarch64 ]] || as_root sh -c 'cat "$1" >"$2/register"' sh "$entry" "$folder" || return 1
 }

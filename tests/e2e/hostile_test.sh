@@ -128,7 +128,8 @@ bundled_medium() {
     mkdir -p "$1/.pellomire/lib"
     cp "$qt_core" "$1/.pellomire/lib/libQt6Core.so.6"
     chmod -R go-w "$1/.pellomire"
-    sed -e 's|^bundle_libs=$|bundle_libs=.pellomire/lib|' "$PELLOMIRE_SOURCE/scripts/launcher/autorun.sh" \
+    sed -e 's|^x86_64_program=$|x86_64_program=pellomire|' -e 's|^x86_64_libs=$|x86_64_libs=.pellomire/lib|' \
+        "$PELLOMIRE_SOURCE/scripts/launcher/autorun.sh" \
         >"$1/autorun.sh"
 }
 

@@ -42,13 +42,19 @@ for name in autorun.sh autorun.inf pellomire Help.dat Info.txt; do
     e2e_assert "the medium's root holds $name" test -f "$disc/$name"
 done
 e2e_assert "the demo medium's autorun.sh is the launcher" cmp -s "$launcher" "$PELLOMIRE_SOURCE/demo/medium/autorun.sh"
-# The installed launcher is the template with the two bundle lines filled in.
-e2e_assert_eq "$(grep -v -e '^bundle_loader=' -e '^bundle_libs=' "$launcher")" \
-    "$(grep -v -e '^bundle_loader=' -e '^bundle_libs=' "$disc/autorun.sh")" \
+# The installed launcher is the template with the bundle lines filled in: of
+# the x86-64 program alone, the only one given.
+bundle_lines='^(x86_64|aarch64)_(program|loader|libs)='
+e2e_assert_eq "$(grep -v -E "$bundle_lines" "$launcher")" "$(grep -v -E "$bundle_lines" "$disc/autorun.sh")" \
     "the medium's autorun.sh is the launcher but for its bundle lines"
-e2e_assert_eq "bundle_libs=$PELLOMIRE_BUNDLE_DIR/lib" "$(grep '^bundle_libs=' "$disc/autorun.sh")" \
-    "the launcher names the bundled libraries"
-loader=$(sed -n 's/^bundle_loader=//p' "$disc/autorun.sh")
+e2e_assert_eq "x86_64_program=pellomire x86_64_libs=$PELLOMIRE_BUNDLE_DIR/lib" \
+    "$(grep -E '^x86_64_(program|libs)=' "$disc/autorun.sh" | tr '\n' ' ' | sed 's/ $//')" \
+    "the launcher names the program and the bundled libraries"
+e2e_assert_eq "aarch64_program= aarch64_loader= aarch64_libs=" \
+    "$(grep -E '^aarch64_' "$disc/autorun.sh" | tr '\n' ' ' | sed 's/ $//')" \
+    "a medium made of the x86-64 program alone names no ARM64 program"
+e2e_assert "a medium made of the x86-64 program alone has no ARM64 bundle" test ! -e "$disc/$PELLOMIRE_BUNDLE_DIR/aarch64"
+loader=$(sed -n 's/^x86_64_loader=//p' "$disc/autorun.sh")
 e2e_assert "the launcher names the program's dynamic loader ($loader)" test -x "$loader"
 e2e_assert_eq 0 "$(readelf -S -W "$disc/pellomire" | grep -c '\.debug_')" \
     "the program on the medium has no debugging sections ($(stat -c %s "$disc/pellomire") bytes)"

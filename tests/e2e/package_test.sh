@@ -140,8 +140,8 @@ fi
 e2e_pass "pellomire-make-medium makes a medium and its image in the author's folder"
 e2e_assert "the image is written" test -s "$work/disc.iso"
 e2e_assert_eq "pellomire $version" "$("$work/disc/pellomire" --version)" "the medium holds the installed menu"
-e2e_assert_eq "$(grep -v -e '^bundle_loader=' -e '^bundle_libs=' "$root/usr/lib/pellomire/scripts/launcher/autorun.sh")" \
-    "$(grep -v -e '^bundle_loader=' -e '^bundle_libs=' "$work/disc/autorun.sh")" \
+e2e_assert_eq "$(grep -v -E '^(x86_64|aarch64)_(program|loader|libs)=' "$root/usr/lib/pellomire/scripts/launcher/autorun.sh")" \
+    "$(grep -v -E '^(x86_64|aarch64)_(program|loader|libs)=' "$work/disc/autorun.sh")" \
     "the medium's launcher is the installed one"
 e2e_assert_eq "" "$(grep -F "$PELLOMIRE_SOURCE" "$E2E_TMP/make.out" "$work/disc/autorun.sh" || true)" \
     "nothing of the source tree is used"
