@@ -44,10 +44,6 @@ PELLOMIRE_TEST_PACKAGES=(
 PELLOMIRE_SYSTEMS_TEST_PACKAGES=(debootstrap exfatprogs exfat-fuse ntfs-3g util-linux mount)
 PELLOMIRE_TEST_PACKAGES+=("${PELLOMIRE_SYSTEMS_TEST_PACKAGES[@]}")
 
-# The medium on an ARM64 computer (tests/e2e/aarch64_test.sh): a Debian arm64
-# root made with debootstrap, whose programs run through qemu-user-static.
-PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static debootstrap)
-
 # The hardening checks of scripts/test and scripts/fuzz: clang with libFuzzer
 # and the sanitizer runtimes, llvm-symbolizer for the sanitizers' stack traces,
 # and Valgrind's memcheck (with the C library's symbols it needs).
@@ -104,8 +100,10 @@ PELLOMIRE_AARCH64_MEDIUM_PACKAGES=(
 )
 
 # Running ARM64 programs on this machine (the ARM64 build's tests): the
-# kernel hands them to qemu-user-static through binfmt_misc.
-PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static)
+# kernel hands them to qemu-user-static through binfmt_misc; and debootstrap,
+# which makes the Debian arm64 root that the medium's test on ARM64 runs in
+# (tests/e2e/aarch64_test.sh).
+PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static debootstrap)
 
 # Set once the package lists have been refreshed by this shell.
 pellomire_apt_updated=${pellomire_apt_updated:-0}

@@ -130,38 +130,28 @@ e2e_stop "$pid"
 # --- an ARM64 computer ------------------------------------------------------
 
 # The kernel runs aarch64 programs through qemu-user-static by Debian's
-# binfmt_misc entry, whose flag F has the kernel open the emulator when the
-# entry is registered, so that it runs them inside a root that has no
-# emulator. The entry is machine-wide and is left in place, not removed at
-# the end: it is the one that Debian's package registers at boot
-# (systemd-binfmt), and other runs (this test in another build, the ARM64
-# build's own programs) may be running programs through it at that moment.
-binfmt=/proc/sys/fs/binfmt_misc
-binfmt_entry=/usr/lib/binfmt.d/qemu-aarch64.conf
+# binfmt_misc entry (ensure_binfmt_aarch64), whose flag F has the kernel open
+# the emulator when the entry is registered, so that it runs them inside a
+# root that has no emulator. The entry is machine-wide and is left in place,
+# not removed at the end: it is the one that Debian's package registers at
+# boot (systemd-binfmt), and other runs (this test in another build, the
+# ARM64 build's tests) may be running programs through it at that moment.
+binfmt_entry=/proc/sys/fs/binfmt_misc/qemu-aarch64
 
-# run_aarch64: mounts binfmt_misc where it is not and registers Debian's
-# entry for aarch64 where there is none; sets emulator to the program that
-# runs aarch64 programs. Fails, saying why, where they cannot run inside a
-# root.
+# run_aarch64: has the kernel run aarch64 programs, in a root too; sets
+# emulator to the program that runs them. Fails, saying why, where it cannot.
 run_aarch64() {
-    local line
-    if [[ ! -e $binfmt/register ]] && ! mount -t binfmt_misc binfmt_misc "$binfmt" 2>"$E2E_TMP/binfmt.err"; then
-        e2e_fail "binfmt_misc mounts at $binfmt: $(cat "$E2E_TMP/binfmt.err")"
+    if ! ensure_binfmt_aarch64 >"$E2E_TMP/binfmt.log" 2>&1; then
+        e2e_fail "binfmt_misc runs aarch64 programs through qemu-user-static:"
+        sed 's/^/    /' "$E2E_TMP/binfmt.log"
         return 1
     fi
-    if [[ ! -e $binfmt/qemu-aarch64 ]]; then
-        line=$(grep -m 1 '^:qemu-aarch64:' "$binfmt_entry" 2>/dev/null) || line=
-        if [[ -z $line ]] || ! printf '%s' "$line" >"$binfmt/register" 2>"$E2E_TMP/binfmt.err"; then
-            e2e_fail "Debian's entry for aarch64 ($binfmt_entry) registers with binfmt_misc: $(cat "$E2E_TMP/binfmt.err" 2>/dev/null)"
-            return 1
-        fi
-    fi
-    if ! grep -q -x enabled "$binfmt/qemu-aarch64" || ! grep -q -E '^flags: .*F' "$binfmt/qemu-aarch64"; then
+    if ! grep -q -x enabled "$binfmt_entry" || ! grep -q -E '^flags: .*F' "$binfmt_entry"; then
         e2e_fail "binfmt_misc's entry for aarch64 is enabled, with the flag F that lets it work in a root:"
-        sed 's/^/    /' "$binfmt/qemu-aarch64"
+        sed 's/^/    /' "$binfmt_entry"
         return 1
     fi
-    emulator=$(readlink -f "$(sed -n 's/^interpreter //p' "$binfmt/qemu-aarch64")")
+    emulator=$(readlink -f "$(sed -n 's/^interpreter //p' "$binfmt_entry")")
     e2e_pass "the kernel runs aarch64 programs through $emulator"
 }
 
