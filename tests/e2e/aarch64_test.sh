@@ -69,15 +69,29 @@ fi
 # shellcheck disable=SC2016  # expanded by the recording script
 e2e_recorder '${0%/*}/../started.txt' >"$disc/SoundStudio/setup.sh"
 
-# file below the medium                      its machine
-while read -r file machine; do
-    e2e_assert_eq "$machine" "$(elf_machine "$disc/$file")" "the medium's $file is for $machine"
+# Each machine's program, and the loader, xz and Qt in its bundle's archives,
+# are for that machine, as readelf names it.
+declare -A elf_name=([x86-64]="Advanced Micro Devices X86-64" [ARM64]=AArch64)
+x86_bundle=$PELLOMIRE_BUNDLE_DIR
+# machine file below the medium         [member of that archive]
+while read -r machine file member; do
+    what=$file
+    if [[ -n $member ]]; then
+        tar -xOf "$disc/$file" "$member" >"$E2E_TMP/member" 2>/dev/null || true
+        what="$file's $member" file=$E2E_TMP/member
+    else
+        file=$disc/$file
+    fi
+    e2e_assert_eq "${elf_name[$machine]}" "$(elf_machine "$file")" "the medium's $what is for $machine"
 done <<EOF
-pellomire                                    X86-64
-$PELLOMIRE_BUNDLE_DIR/lib/ld-linux-x86-64.so.2  X86-64
-$arm64_bundle/pellomire                      AArch64
-$arm64_bundle/lib/ld-linux-aarch64.so.1      AArch64
-$arm64_bundle/lib/libQt6Core.so.6            AArch64
+x86-64  pellomire
+x86-64  $x86_bundle/boot.tar.gz    lib/ld-linux-x86-64.so.2
+x86-64  $x86_bundle/boot.tar.gz    bin/xz
+x86-64  $x86_bundle/qt.tar.xz      lib/libQt6Core.so.6
+ARM64   $arm64_bundle/pellomire
+ARM64   $arm64_bundle/boot.tar.gz  lib/ld-linux-aarch64.so.1
+ARM64   $arm64_bundle/boot.tar.gz  bin/xz
+ARM64   $arm64_bundle/qt.tar.xz    lib/libQt6Core.so.6
 EOF
 
 # --- a machine that is neither ----------------------------------------------
