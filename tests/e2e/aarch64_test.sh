@@ -197,6 +197,10 @@ if run_aarch64; then
     fi
     shown_us=
     release bookworm-arm64 check_arm64_menu
+    if [[ -f $disc/started.txt ]]; then
+        e2e_assert "bookworm-arm64: the started program is an ARM64 one, on the root's aarch64 C library" \
+            grep -q -E ' /(usr/)?lib/aarch64-linux-gnu/libc\.so\.6$' "$disc/started.txt"
+    fi
     if [[ -n $shown_us ]]; then
         echo "info: under emulation the ARM64 menu showed its window $(seconds "$shown_us") s after the launcher started" \
             "(the x86-64 one here: $host_shown)"
