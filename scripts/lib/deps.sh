@@ -100,8 +100,10 @@ PELLOMIRE_AARCH64_MEDIUM_PACKAGES=(
 )
 
 # Running ARM64 programs on this machine (the ARM64 build's tests): the
-# kernel hands them to qemu-user-static through binfmt_misc.
-PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static)
+# kernel hands them to qemu-user-static through binfmt_misc; and debootstrap,
+# which makes the Debian arm64 root that the medium's test on ARM64 runs in
+# (tests/e2e/aarch64_test.sh).
+PELLOMIRE_AARCH64_TEST_PACKAGES=(qemu-user-static debootstrap)
 
 # Set once the package lists have been refreshed by this shell.
 pellomire_apt_updated=${pellomire_apt_updated:-0}

@@ -29,11 +29,13 @@ fi
 source "$PELLOMIRE_SOURCE/scripts/lib/x_session.sh"
 
 # The longest waits of a test, in seconds: for Qt to start and map a window,
-# for the program to end after it was told to, and for a repaint after an
-# input. A test sets its own after sourcing this file where it needs others.
+# for the program to end after it was told to, for a repaint after an input,
+# and for a title's program to start after a click. A test sets its own after
+# sourcing this file where it needs others.
 map_wait=30
 exit_wait=15
 paint_wait=5
+start_wait=20
 
 E2E_PASSED=0
 E2E_FAILED=0
@@ -213,6 +215,14 @@ e2e_assert() {
     else
         e2e_fail "$what"
     fi
+}
+
+# e2e_skip WHY: ends the script as skipped, saying why: status 77, which CTest
+# counts as skipped for a test whose SKIP_RETURN_CODE is 77.
+e2e_skip() {
+    E2E_FINISHED=1
+    echo "SKIP: $*"
+    exit 77
 }
 
 # e2e_finish: prints the counts and ends the script, with status 1 when a

@@ -16,6 +16,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$PELLOMIRE_SOURCE/scripts/lib/deps.sh"
 # shellcheck source-path=SCRIPTDIR/../..
 source "$PELLOMIRE_SOURCE/scripts/lib/bundle.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/roots.sh"
 e2e_begin
 
 shots=${PELLOMIRE_E2E_OUTPUT:-$(dirname "$PELLOMIRE_BINARY")/e2e}
@@ -53,209 +55,50 @@ grep -q 'manual.pdf' "$disc/autorun.inf" || e2e_fail "the medium's second title 
 e2e_start_xvfb 1024x768x24
 xdotool mousemove 0 0
 
-# check_started NAME FILE: the program that the first title started wrote
-# FILE: none of the launcher's variables, the Qt variable the launcher was
-# given back as it was, nothing of the private folder or of the bundle open or
-# mapped, and the system's own C library.
-check_started() {
-    local name=$1 file=$2
-    e2e_assert_eq "" "$(grep -e '^PELLOMIRE_QT_PLUGINS=' -e '^PELLOMIRE_KEEP_' -e '^LD_LIBRARY_PATH=' "$file" || true)" \
-        "$name: the started program gets no variable of the launcher's"
-    e2e_assert_eq "QT_PLUGIN_PATH=/opt/own-plugins" "$(grep '^QT_PLUGIN_PATH=' "$file" || true)" \
-        "$name: the started program gets QT_PLUGIN_PATH as the launcher was given it"
-    e2e_assert_eq "" "$(grep -e '/pellomire\.[A-Za-z0-9]\{8\}/' -e "/$PELLOMIRE_BUNDLE_DIR/" "$file" || true)" \
-        "$name: the started program has nothing of the bundle open or mapped"
-    e2e_assert "$name: the started program runs on the system's C library" grep -q -E ' /(usr/)?lib(64)?/.*/libc(\.so\.6|-[0-9.]+\.so)$' "$file"
-}
-
-# menu_below PID: the menu's process among the descendants of PID: the one
-# that the launcher runs through a dynamic loader with --argv0.
-menu_below() {
-    local -a queue=("$1")
-    local p
-    while ((${#queue[@]} > 0)); do
-        p=${queue[0]}
-        queue=("${queue[@]:1}")
-        if tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q -e ' --argv0 '; then
-            echo "$p"
-            return 0
-        fi
-        mapfile -t -O "${#queue[@]}" queue < <(pgrep -P "$p")
-    done
-    return 1
-}
-
-# check_menu NAME MENU QT WHERE: the menu's process MENU maps its Qt from QT
+# check_menu QT WHERE NAME MENU: the menu's process MENU maps its Qt from QT
 # (system: the computer's, nothing of the bundle; bundled: the loader, the C
 # library and Qt from the private folder, and no library of the computer's).
-# WHERE is "host", or "root" for a menu in a root of its own, whose maps are
-# read in its mount namespace and root.
+# WHERE is "host", or "root" for a menu in a root of its own (menu_files).
+# shellcheck disable=SC2317  # run by run_menu and release
 check_menu() {
-    local name=$1 menu=$2 qt=$3 where=$4 files private file
-    if [[ $where == root ]]; then
-        files=$(nsenter -t "$menu" -m -r cat "/proc/$menu/maps" | e2e_mapped_paths)
-    else
-        files=$(e2e_mapped_paths <"/proc/$menu/maps")
-    fi
+    local qt=$1 where=$2 name=$3 menu=$4 files
+    files=$(menu_files "$menu" "$where")
     if [[ $qt == system ]]; then
         e2e_assert "$name: the computer's QtCore is loaded" grep -q -E '^/usr/lib/x86_64-linux-gnu/libQt6Core\.so' <<<"$files"
         e2e_assert_eq "" "$(grep -e "/$PELLOMIRE_BUNDLE_DIR/" <<<"$files" || true)" "$name: nothing of the bundle is loaded"
         return 0
     fi
-    private=$(e2e_private_folder "$files")
-    for file in lib/ld-linux-x86-64.so.2 lib/libc.so.6 lib/libstdc++.so.6 lib/libQt6Core.so.6 lib/libX11.so.6; do
-        e2e_assert "$name: the bundled $file is loaded from the private folder" grep -q -x -F "$private/$file" <<<"$files"
-    done
-    e2e_assert_eq "" "$(e2e_libraries_outside "$files" "$private" "/$PELLOMIRE_BUNDLE_DIR/lib")" \
-        "$name: no library of the computer's is loaded"
-}
-
-# run_menu NAME FROM QT WHERE STARTED CMD...: starts the command (which runs
-# sh autorun.sh) in the folder FROM, waits for the window and its picture,
-# checks which Qt the menu runs on (WHERE as for check_menu), clicks the first
-# title and checks what its program got, which it writes to STARTED. Leaves
-# the menu running; sets pid and id.
-run_menu() {
-    local name=$1 from=$2 qt=$3 where=$4 started=$5 menu
-    shift 5
-    rm -f "$started"
-    e2e_start "$from" "$E2E_TMP/$name.out" "$E2E_TMP/$name.err" "$@"
-    pid=$E2E_PID
-    e2e_menu_shows "$name" "$pid" "$E2E_TMP/$name.err" "$shots/systems-$name.png" || return 1
-    if menu=$(menu_below "$pid"); then
-        check_menu "$name" "$menu" "$qt" "$where"
-    else
-        e2e_fail "$name: the launcher runs the menu from memory"
-    fi
-    # shellcheck disable=SC2046  # two numbers
-    e2e_click "$id" $(e2e_middle "$(e2e_fitted_row 6 1)")
-    if e2e_wait_for 20 test -f "$started"; then
-        check_started "$name" "$started"
-    else
-        e2e_fail "$name: a click on the first title starts its program; standard error:"
-        sed 's/^/    /' "$E2E_TMP/$name.err"
-    fi
-}
-
-# end_menu NAME: Esc ends the menu and its launcher.
-end_menu() {
-    e2e_key "$id" Escape
-    if e2e_wait_exit "$pid" "$exit_wait"; then
-        e2e_assert_eq 0 "$E2E_STATUS" "$1: Esc ends the menu with status 0"
-        ((E2E_STATUS == 0)) || sed 's/^/    /' "$E2E_TMP/$1.err"
-    else
-        e2e_fail "$1: Esc ends the menu"
-        e2e_stop "$pid"
-    fi
+    check_bundled_menu "$name" "$files" ld-linux-x86-64.so.2 "/$PELLOMIRE_BUNDLE_DIR/lib"
 }
 
 # --- other releases ---------------------------------------------------------
 
-# Roots are made once and kept in the cache of the user who runs the tests
-# (the tests' own home is a scratch folder). Debian's mirror is the one this
-# machine's package manager uses.
-cache=${PELLOMIRE_ROOTS_CACHE:-$(getent passwd "$(id -u)" | cut -d: -f6)/.cache/pellomire/roots}
-mkdir -p "$cache"
-# shellcheck disable=SC2016  # apt's own format
-mirror=$(apt-get indextargets --format '$(REPO_URI)' 2>/dev/null | grep -v -e '-security' -e '-updates' | sort -u | head -n 1) || mirror=
-
-# in_root ROOT CMD...: runs the command as root inside ROOT, in a mount
-# namespace of its own with /proc and /dev, and a scratch /tmp.
-in_root() {
-    local root=$1
-    shift
-    # shellcheck disable=SC2016  # expanded by the inner shell
-    unshare --mount --propagation private sh -c 'root=$1; shift
-        mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" && mount -t tmpfs tmpfs "$root/tmp" &&
-        cp /etc/resolv.conf "$root/tmp/resolv.conf" && mount --bind "$root/tmp/resolv.conf" "$root/etc/resolv.conf" &&
-        exec chroot "$root" "$@"' sh "$root" "$@"
-}
-
-# make_root NAME SUITE [PACKAGE...]: makes the cached root NAME of the Debian
-# release SUITE (the packages installed into it), unless it is there already.
-make_root() {
-    local name=$1 suite=$2 dir=$cache/$1
-    shift 2
-    [[ ! -f $dir/.pellomire-complete ]] && [[ -n $mirror ]] || return 0
-    rm -rf "$dir.part"
-    if ! debootstrap --variant=minbase "$suite" "$dir.part" "$mirror" >"$E2E_TMP/root-$name.log" 2>&1; then
-        e2e_fail "debootstrap makes a $suite root:"
-        tail -n 20 "$E2E_TMP/root-$name.log" | sed 's/^/    /'
-        return 1
-    fi
-    if (($# > 0)) && ! in_root "$dir.part" env DEBIAN_FRONTEND=noninteractive sh -c \
-        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
-        >>"$E2E_TMP/root-$name.log" 2>&1; then
-        e2e_fail "the packages $* install into the $suite root:"
-        tail -n 20 "$E2E_TMP/root-$name.log" | sed 's/^/    /'
-        return 1
-    fi
-    touch "$dir.part/.pellomire-complete"
-    rm -rf "$dir"
-    mv "$dir.part" "$dir"
-}
-
-# The X server's socket, its cookie and the medium, inside the root.
-root_run=$E2E_TMP/in-root
-{
-    echo '#!/usr/bin/env bash'
-    printf 'disc=%q auth=%q\n' "$disc" "$XAUTHORITY"
-    # shellcheck disable=SC2016  # expanded by the script
-    echo 'root=$1; shift'
-    # shellcheck disable=SC2016  # expanded by the script
-    echo 'exec unshare --mount --propagation private sh -c '\''root=$1 disc=$2 auth=$3; shift 3
-        mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" && mount -t tmpfs tmpfs "$root/tmp" &&
-        mkdir -p "$root/tmp/.X11-unix" "$root/tmp/home" "$root/media/cd" && mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" &&
-        cp "$auth" "$root/tmp/Xauthority" && mount --bind "$disc" "$root/media/cd" &&
-        exec chroot "$root" "$@"'\'' sh "$root" "$disc" "$auth" "$@"'
-} >"$root_run"
-chmod 755 "$root_run"
-
-# release NAME QT: the medium in the cached root NAME, started as the desktop
-# would start it; the menu's Qt is QT.
-release() {
-    local name=$1 qt=$2 root=$cache/$1
-    if [[ ! -f $root/.pellomire-complete ]]; then
-        e2e_fail "$name: the root is made (see above; a Debian mirror in this machine's package sources: ${mirror:-none})"
-        return 0
-    fi
-    # A sanitized build judges leaks by the frames of their libraries, which
-    # it cannot name without a symbolizer, and a bare root has none: the
-    # runs on this machine's own system judge them.
-    if run_menu "$name" "$E2E_TMP" "$qt" root "$disc/started.txt" \
-        "$root_run" "$root" env -i DISPLAY="$DISPLAY" XAUTHORITY=/tmp/Xauthority HOME=/tmp/home \
-        PATH=/usr/local/bin:/usr/bin:/bin QT_PLUGIN_PATH=/opt/own-plugins ASAN_OPTIONS=detect_leaks=0 \
-        sh /media/cd/autorun.sh; then
-        end_menu "$name"
-    fi
-    e2e_stop "$pid"
-}
+write_root_run "$disc"
 
 # Roots are made one at a time under a lock, so that two runs share them.
-exec 9>"$cache/.lock"
-flock 9
+lock_roots
 make_root bullseye bullseye || true
 make_root trixie trixie || true
-if [[ -f $cache/trixie/.pellomire-complete && ! -f $cache/trixie-qt/.pellomire-complete ]]; then
-    rm -rf "$cache/trixie-qt.part"
-    cp -a "$cache/trixie" "$cache/trixie-qt.part"
-    rm -f "$cache/trixie-qt.part/.pellomire-complete"
-    if in_root "$cache/trixie-qt.part" env DEBIAN_FRONTEND=noninteractive sh -c \
+if root_complete trixie && ! root_complete trixie-qt; then
+    rm -rf "$roots_cache/trixie-qt.part"
+    cp -a "$roots_cache/trixie" "$roots_cache/trixie-qt.part"
+    rm -f "$roots_cache/trixie-qt.part/.pellomire-complete"
+    if in_root "$roots_cache/trixie-qt.part" env DEBIAN_FRONTEND=noninteractive sh -c \
         'apt-get update -q && apt-get install -y -q --no-install-recommends libqt6widgets6 qt6-qpa-plugins && apt-get clean' \
         >"$E2E_TMP/root-trixie-qt.log" 2>&1; then
-        touch "$cache/trixie-qt.part/.pellomire-complete"
-        mv "$cache/trixie-qt.part" "$cache/trixie-qt"
+        touch "$roots_cache/trixie-qt.part/.pellomire-complete"
+        mv "$roots_cache/trixie-qt.part" "$roots_cache/trixie-qt"
     else
         e2e_fail "Qt 6 installs into the Debian 13 root:"
         tail -n 20 "$E2E_TMP/root-trixie-qt.log" | sed 's/^/    /'
     fi
 fi
-flock -u 9
+unlock_roots
 
-# root      the menu's Qt
-release bullseye  bundled
-release trixie    bundled
-release trixie-qt system
+# root      the check of its menu: its Qt, its maps read in the root
+release bullseye  check_menu bundled root
+release trixie    check_menu bundled root
+release trixie-qt check_menu system  root
 
 # --- sticks -----------------------------------------------------------------
 
@@ -331,7 +174,7 @@ stick() {
     rm -f "$point/started.txt"
     e2e_assert "$kind: every file on the stick shows execute bits" test -x "$point/docs/manual.pdf"
     for qt in system bundled; do
-        if run_menu "$kind-$qt" "$point" "$qt" host "$point/started.txt" \
+        if run_menu "$kind-$qt" "$point" "$point/started.txt" check_menu "$qt" host -- \
             "${as_user[@]}" "${user_env[@]}" PELLOMIRE_QT="$qt" sh autorun.sh; then
             rm -f "$sticks/out/opened.txt"
             # shellcheck disable=SC2046  # two numbers
