@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "platform/forms/font_setup.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/runtime_error.h"
@@ -103,6 +104,7 @@ private slots:
     void locked_text_box_goes_to_its_end_and_start();
     void failing_handler_is_reported_once_and_ends_the_program();
     void error_box_text_is_given_to_the_fonts_first();
+    void own_font_rules_are_the_desktop_rendering_rules();
     void waiting_dispatches_events();
     void ending_unwinds_a_waiting_handler();
     void malformed_design_is_an_error();
@@ -394,6 +396,33 @@ void FormsRuntimeTest::error_box_text_is_given_to_the_fonts_first() {
     QCOMPARE(f.boxes.errors.size(), std::size_t{1});
     QCOMPARE(fonts.coveredBeforeBoxes, std::vector<std::size_t>{0});
     f.runtime.SetTextFonts(nullptr);
+}
+
+// Of a conf.d, the program's own font configuration takes the files that set
+// how faces are drawn, or include others, in fontconfig's order; the files
+// that only name families stay out.
+void FormsRuntimeTest::own_font_rules_are_the_desktop_rendering_rules() {
+    QTemporaryDir confd;
+    const auto write = [&](const char* name, const char* rules) {
+        QFile file(confd.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<fontconfig>");
+        file.write(rules);
+        file.write("</fontconfig>");
+    };
+    write("10-hinting-slight.conf", R"(<match target="pattern"><edit name="hintstyle"><const>hintslight</const></edit></match>)");
+    write("11-lcdfilter-default.conf", R"(<match target="font"><edit name="lcdfilter"><const>lcddefault</const></edit></match>)");
+    write("30-metric-aliases.conf", R"(<alias binding="same"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>)");
+    write("50-user.conf", R"(<include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>)");
+    write("60-latin.conf", R"(<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>)");
+    write("README", "antialias");
+    write(".09-hidden.conf", R"(<match><edit name="antialias"><bool>false</bool></edit></match>)");
+    QVERIFY(QDir(confd.path()).mkdir(QStringLiteral("20-folder.conf")));
+    const QString base = confd.path() + QLatin1Char('/');
+    std::vector<std::string> expected;
+    for (const char* name : {"10-hinting-slight.conf", "11-lcdfilter-default.conf", "50-user.conf"})
+        expected.push_back((base + QLatin1String(name)).toStdString());
+    QCOMPARE(forms::RenderingRuleFiles(confd.path().toStdString()), expected);
 }
 
 void FormsRuntimeTest::waiting_dispatches_events() {

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <fontconfig/fontconfig.h>
 
@@ -32,24 +37,98 @@ void AddProgramFont(const QString& path) {
     }
 }
 
-// The program's own configuration: the desktop's rules (hinting, antialiasing,
-// the user's own settings, which conf.d includes) and no font folder, so that
-// Qt's font database, which lists every face of the configuration at the first
-// font look-up, holds the program's fonts and the faces its texts need alone.
-// A folder that the rules name all the same is read but none of its faces is
-// taken.
-constexpr const char* OwnRules = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">conf.d</include>
-  <selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>
-</fontconfig>
-)";
+// Words of the fontconfig properties that change how a face is drawn, and of
+// an include, through which the user's and the machine's own files come.
+constexpr const char* RenderingWords[] = {"antialias", "hinting",   "hintstyle", "autohint",
+                                          "rgba",      "lcdfilter", "embolden",  "embeddedbitmap",
+                                          "matrix",    "dpi",       "<include"};
+// A rules file longer than this is taken whole, unread.
+constexpr off_t LongestRulesFile = 1 << 20;
+
+// Whether a rules file of conf.d, of `size` bytes, may change how a face is
+// drawn: it names a rendering property, includes other files, or cannot be
+// read here.
+bool SetsRendering(const std::string& path, off_t size) {
+    if (size > LongestRulesFile) return true;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return true;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return std::any_of(std::begin(RenderingWords), std::end(RenderingWords),
+                       [&](const char* word) { return text.find(word) != std::string::npos; });
+}
+
+std::string EscapedForXml(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
+
+std::vector<std::string> RenderingRuleFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 5 && name[0] != '.' && name.compare(name.size() - 5, 5, ".conf") == 0)
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat status {};
+        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && SetsRendering(path, status.st_size))
+            files.push_back(path);
+    }
+    return files;
+}
+
+namespace {
+
+// The includes of the desktop's rendering rules, from the conf.d that
+// fontconfig reads. The files that only name families and their aliases,
+// most of conf.d, stay out: a configuration of the program's fonts alone has
+// no use for them, and fontconfig would read them first and then apply them
+// to every face the program opens.
+std::string RenderingIncludes(FcConfig* config) {
+    FcChar8* found = FcConfigGetFilename(config, reinterpret_cast<const FcChar8*>("conf.d"));
+    if (!found) return {};
+    const std::string folder(reinterpret_cast<const char*>(found));
+    FcStrFree(found);
+    std::string includes;
+    for (const std::string& path : RenderingRuleFiles(folder))
+        includes += "  <include ignore_missing=\"yes\">" + EscapedForXml(path) + "</include>\n";
+    return includes;
+}
+
+// The program's own configuration: the desktop's rendering rules (above) and
+// no font folder, so that Qt's font database, which lists every face of the
+// configuration at the first font look-up, holds the program's fonts and the
+// faces its texts need alone. A folder that the rules name all the same is
+// read but none of its faces is taken.
+std::string OwnRules(FcConfig* config) {
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n" +
+           RenderingIncludes(config) +
+           "  <selectfont><rejectfont><glob>*</glob></rejectfont></selectfont>\n</fontconfig>\n";
+}
 
 FcConfig* MakeOwnConfiguration() {
     FcConfig* config = FcConfigCreate();
     if (!config) return nullptr;
-    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(OwnRules), FcFalse) ||
+    const std::string rules = OwnRules(config);
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse) ||
         !FcConfigBuildFonts(config)) {
         FcConfigDestroy(config);
         return nullptr;

@@ -4,6 +4,7 @@
 // that the texts shown need beyond them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services.h"
 
@@ -11,6 +12,13 @@ namespace forms {
 
 // Registers the fonts compiled into the program with Qt.
 void AddProgramFonts();
+
+// The rules files of a fontconfig conf.d `folder`, in the order fontconfig
+// reads them, that may change how a face is drawn (hinting, antialiasing,
+// subpixel order, the LCD filter, emboldening), or include other files, as
+// the one that brings in the user's own settings does. The program's own
+// configuration takes these of the desktop's rules and no others.
+std::vector<std::string> RenderingRuleFiles(const std::string& folder);
 
 class FontSetup : public TextFonts {
 public:
