@@ -3,9 +3,11 @@
 # puts both programs on the demo medium; in a bare Debian 12 arm64 root
 # (debootstrap --variant=minbase, cached below ~/.cache/pellomire/roots),
 # whose programs run through qemu-user-static, its autorun.sh starts the ARM64
-# menu on the ARM64 bundle: the window shows, the menu runs the medium's ARM64
-# program on the bundled aarch64 loader and libraries, a click on the first
-# title starts its program, and Esc ends the menu. On this machine the same
+# menu on the ARM64 bundle, and in a copy of that root with Debian's Qt 6 on
+# the root's own Qt: the window shows, the menu runs the medium's ARM64
+# program on the bundled aarch64 loader and libraries or on the root's Qt, a
+# click on the first title starts its program, and Esc ends the menu. On this
+# machine the same
 # medium starts its x86-64 menu; on a machine that is neither, the launcher
 # says so.
 # Needs root (binfmt_misc, debootstrap, chroot, mount namespaces), an x86-64
@@ -169,41 +171,58 @@ run_aarch64() {
     e2e_pass "the kernel runs aarch64 programs through $emulator"
 }
 
-# check_arm64_menu NAME MENU: the menu's process MENU runs under the
+# check_arm64_menu QT NAME MENU: the menu's process MENU runs under the
 # emulator, the program it runs from the private folder is the medium's
-# ARM64 one, and it runs on the ARM64 bundle: the aarch64 loader, C library
-# and Qt from the private folder, no library of the root's.
+# ARM64 one, and it runs on QT: "bundled", the ARM64 bundle (the aarch64
+# loader, C library and Qt from the private folder, no library of the
+# root's), or "system", the root's own Qt (nothing of the bundle).
 # shellcheck disable=SC2317  # run by run_menu
 check_arm64_menu() {
-    local name=$1 menu=$2 files private
+    local qt=$1 name=$2 menu=$3 files private
     e2e_assert_eq "$emulator" "$(readlink "/proc/$menu/exe")" "$name: the menu's process is the emulator's"
     files=$(menu_files "$menu" root)
     private=$(e2e_private_folder "$files")
     e2e_assert "$name: the menu runs the medium's ARM64 program from the private folder" \
         cmp -s "/proc/$menu/root$private/pellomire" "$disc/$arm64_bundle/pellomire"
+    if [[ $qt == system ]]; then
+        check_system_menu "$name" "$files" /usr/lib/aarch64-linux-gnu
+        return 0
+    fi
     e2e_assert_eq AArch64 "$(elf_machine "/proc/$menu/root$private/lib/ld-linux-aarch64.so.1")" \
         "$name: the menu's loader in the private folder is for AArch64"
     check_bundled_menu "$name" "$files" ld-linux-aarch64.so.1 "/$arm64_bundle/lib"
+}
+
+# arm64_release NAME QT: the medium in the arm64 root NAME, its menu on QT
+# (check_arm64_menu); the program the first title starts is an ARM64 one.
+# Prints how long the emulated menu took to show its window.
+arm64_release() {
+    local name=$1 qt=$2
+    shown_us=
+    release "$name" check_arm64_menu "$qt"
+    if [[ -f $disc/started.txt ]]; then
+        e2e_assert "$name: the started program is an ARM64 one, on the root's aarch64 C library" \
+            grep -q -E ' /(usr/)?lib/aarch64-linux-gnu/libc\.so\.6$' "$disc/started.txt"
+    fi
+    if [[ -n $shown_us ]]; then
+        echo "info: under emulation the ARM64 menu on the $qt Qt showed its window $(seconds "$shown_us") s" \
+            "after the launcher started (the x86-64 one here: $host_shown)"
+    fi
 }
 
 if run_aarch64; then
     write_root_run "$disc"
     lock_roots
     make_root --arch arm64 bookworm-arm64 bookworm || true
+    # With the desktop's Qt 6, which the launcher prefers.
+    derive_root bookworm-arm64-qt bookworm-arm64 libqt6widgets6 qt6-qpa-plugins || true
     unlock_roots
     if root_complete bookworm-arm64; then
         e2e_assert_eq aarch64 "$(chroot "$roots_cache/bookworm-arm64" uname -m 2>&1)" \
             "the arm64 root's programs run as aarch64 ones"
     fi
-    shown_us=
-    release bookworm-arm64 check_arm64_menu
-    if [[ -f $disc/started.txt ]]; then
-        e2e_assert "bookworm-arm64: the started program is an ARM64 one, on the root's aarch64 C library" \
-            grep -q -E ' /(usr/)?lib/aarch64-linux-gnu/libc\.so\.6$' "$disc/started.txt"
-    fi
-    if [[ -n $shown_us ]]; then
-        echo "info: under emulation the ARM64 menu showed its window $(seconds "$shown_us") s after the launcher started" \
-            "(the x86-64 one here: $host_shown)"
-    fi
+    # root             the menu's Qt
+    arm64_release bookworm-arm64    bundled
+    arm64_release bookworm-arm64-qt system
 fi
 e2e_finish

@@ -79,6 +79,27 @@ make_root() {
     mv "$dir.part" "$dir"
 }
 
+# derive_root NAME FROM PACKAGE...: makes the cached root NAME, a copy of the
+# cached root FROM with the packages installed into it, unless it is there
+# already or FROM is not.
+derive_root() {
+    local name=$1 from=$roots_cache/$2 dir=$roots_cache/$1
+    shift 2
+    ! root_complete "$name" && [[ -f $from/.pellomire-complete ]] || return 0
+    rm -rf "$dir.part"
+    cp -a "$from" "$dir.part"
+    rm -f "$dir.part/.pellomire-complete"
+    if ! in_root "$dir.part" env DEBIAN_FRONTEND=noninteractive sh -c \
+        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+        >"$E2E_TMP/root-$name.log" 2>&1; then
+        e2e_fail "the packages $* install into a copy of the root ${from##*/}:"
+        tail -n 20 "$E2E_TMP/root-$name.log" | sed 's/^/    /'
+        return 1
+    fi
+    touch "$dir.part/.pellomire-complete"
+    mv "$dir.part" "$dir"
+}
+
 # write_root_run DISC: sets root_disc to DISC and writes the script
 # $root_run, which runs a command as
 # root inside a root ("$root_run" ROOT CMD...) as a desktop there would run
@@ -130,6 +151,15 @@ menu_files() {
     else
         e2e_mapped_paths <"/proc/$1/maps"
     fi
+}
+
+# check_system_menu NAME FILES LIBDIR: of the menu's mapped FILES, the
+# computer's QtCore from its library folder LIBDIR is loaded, and nothing of
+# the bundle.
+check_system_menu() {
+    local name=$1 files=$2 libdir=$3
+    e2e_assert "$name: the computer's QtCore is loaded" grep -q -E "^$libdir/libQt6Core\.so" <<<"$files"
+    e2e_assert_eq "" "$(grep -e "/$PELLOMIRE_BUNDLE_DIR/" <<<"$files" || true)" "$name: nothing of the bundle is loaded"
 }
 
 # check_bundled_menu NAME FILES LOADER LIBS: of the menu's mapped FILES, the

@@ -64,8 +64,7 @@ check_menu() {
     local qt=$1 where=$2 name=$3 menu=$4 files
     files=$(menu_files "$menu" "$where")
     if [[ $qt == system ]]; then
-        e2e_assert "$name: the computer's QtCore is loaded" grep -q -E '^/usr/lib/x86_64-linux-gnu/libQt6Core\.so' <<<"$files"
-        e2e_assert_eq "" "$(grep -e "/$PELLOMIRE_BUNDLE_DIR/" <<<"$files" || true)" "$name: nothing of the bundle is loaded"
+        check_system_menu "$name" "$files" /usr/lib/x86_64-linux-gnu
         return 0
     fi
     check_bundled_menu "$name" "$files" ld-linux-x86-64.so.2 "/$PELLOMIRE_BUNDLE_DIR/lib"
@@ -79,20 +78,7 @@ write_root_run "$disc"
 lock_roots
 make_root bullseye bullseye || true
 make_root trixie trixie || true
-if root_complete trixie && ! root_complete trixie-qt; then
-    rm -rf "$roots_cache/trixie-qt.part"
-    cp -a "$roots_cache/trixie" "$roots_cache/trixie-qt.part"
-    rm -f "$roots_cache/trixie-qt.part/.pellomire-complete"
-    if in_root "$roots_cache/trixie-qt.part" env DEBIAN_FRONTEND=noninteractive sh -c \
-        'apt-get update -q && apt-get install -y -q --no-install-recommends libqt6widgets6 qt6-qpa-plugins && apt-get clean' \
-        >"$E2E_TMP/root-trixie-qt.log" 2>&1; then
-        touch "$roots_cache/trixie-qt.part/.pellomire-complete"
-        mv "$roots_cache/trixie-qt.part" "$roots_cache/trixie-qt"
-    else
-        e2e_fail "Qt 6 installs into the Debian 13 root:"
-        tail -n 20 "$E2E_TMP/root-trixie-qt.log" | sed 's/^/    /'
-    fi
-fi
+derive_root trixie-qt trixie libqt6widgets6 qt6-qpa-plugins || true
 unlock_roots
 
 # root      the check of its menu: its Qt, its maps read in the root
