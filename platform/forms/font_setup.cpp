@@ -20,6 +20,7 @@
 #include <QChar>
 #include <QFontDatabase>
 #include <QResource>
+#include <QString>
 
 namespace forms {
 
@@ -59,19 +60,6 @@ bool SetsRendering(const std::string& path, off_t size) {
                        [&](const char* word) { return text.find(word) != std::string::npos; });
 }
 
-std::string EscapedForXml(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 } // namespace
 
 std::vector<std::string> RenderingRuleFiles(const std::string& folder) {
@@ -109,7 +97,8 @@ std::string RenderingIncludes(FcConfig* config) {
     FcStrFree(found);
     std::string includes;
     for (const std::string& path : RenderingRuleFiles(folder))
-        includes += "  <include ignore_missing=\"yes\">" + EscapedForXml(path) + "</include>\n";
+        includes += "  <include ignore_missing=\"yes\">" + QString::fromStdString(path).toHtmlEscaped().toStdString() +
+                    "</include>\n";
     return includes;
 }
 

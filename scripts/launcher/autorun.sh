@@ -7,9 +7,9 @@
 # already in memory, while reading Qt from a disc takes many seconds. Only
 # otherwise does it run on the Qt libraries bundled in .pellomire/ (when the
 # medium has them). A medium may carry the menu for x86-64 and for ARM64
-# computers: the launcher takes the one for the machine it runs on. PELLOMIRE_QT=system or PELLOMIRE_QT=bundled (in any letter
-# case) skips the choice; the bundle is refused when others than its owner may
-# write to it.
+# computers: the launcher takes the one for the machine it runs on.
+# PELLOMIRE_QT=system or PELLOMIRE_QT=bundled (in any letter case) skips the
+# choice; the bundle is refused when others than its owner may write to it.
 #
 # A medium is often mounted without execute bits (a disc without Rock Ridge, a
 # USB stick with FAT). Then this file still runs as "sh autorun.sh", and the
@@ -90,11 +90,12 @@ enter_root() {
     cd "$here" || fail "cannot enter the folder $here"
 }
 
-# pick_machine: sets program_file (below the root), bundle_loader and
-# bundle_libs to this machine's, as uname -m names it. Ends the launcher,
-# saying which machines the medium serves, on any other.
+# pick_machine: sets machine to this machine's name, as uname -m gives it,
+# and program_file (below the root), bundle_loader and bundle_libs to its
+# part of the medium. Ends the launcher, saying which machines the medium
+# serves, on any other.
 pick_machine() {
-    local machine carried
+    local carried
     machine=$(uname -m 2>/dev/null) || machine=unknown
     case $machine in
         x86_64 | amd64) program_file=$x86_64_program bundle_loader=$x86_64_loader bundle_libs=$x86_64_libs ;;
@@ -175,7 +176,7 @@ find_loader() {
             sed -n 's/.*Requesting program interpreter: \([^]]*\)].*/\1/p')
     fi
     # Otherwise the usual places of the loader for this machine's architecture.
-    case $(uname -m) in
+    case $machine in
         x86_64 | amd64) candidates="$candidates /lib64/ld-linux-x86-64.so.2 /lib/x86_64-linux-gnu/ld-linux-x86-64.so.2" ;;
         aarch64 | arm64) candidates="$candidates /lib/ld-linux-aarch64.so.1 /lib/aarch64-linux-gnu/ld-linux-aarch64.so.1" ;;
         armv7* | armv6* | armhf) candidates="$candidates /lib/ld-linux-armhf.so.3 /lib/arm-linux-gnueabihf/ld-linux-armhf.so.3" ;;
@@ -278,8 +279,8 @@ desktop_qt_serves() {
 
 # name_bundle: sets the names of this machine's bundle folder below the
 # medium's root (bundle), of the folder that holds the bundles of all
-# machines (bundle_top), of what scripts/make-medium packs into it (packed_*) and of the
-# bundled loader (loader_name): the dynamic loader, the C library and xz,
+# machines (bundle_top), of what scripts/make-medium packs into it (packed_*)
+# and of the bundled loader (loader_name): the dynamic loader, the C library and xz,
 # compressed with gzip, which every system has, for a system without xz; the
 # program and the Qt it starts on (with the X11 platform and every library
 # they need, the loader and C library too) compressed with xz, each to be read

@@ -46,6 +46,17 @@ in_root() {
         exec chroot "$root" "$@"' sh "$root" "$@"
 }
 
+# install_into_root DIR NAME PACKAGE...: installs the Debian packages into
+# the root DIR with its own package manager, its output added to the log of
+# the root NAME.
+install_into_root() {
+    local dir=$1 name=$2
+    shift 2
+    in_root "$dir" env DEBIAN_FRONTEND=noninteractive sh -c \
+        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
+        >>"$E2E_TMP/root-$name.log" 2>&1
+}
+
 # make_root [--arch ARCH] NAME SUITE [PACKAGE...]: makes the cached root NAME
 # of the Debian release SUITE (the packages installed into it), unless it is
 # there already. Its Debian architecture is ARCH, this machine's by default;
@@ -67,9 +78,7 @@ make_root() {
         tail -n 20 "$E2E_TMP/root-$name.log" | sed 's/^/    /'
         return 1
     fi
-    if (($# > 0)) && ! in_root "$dir.part" env DEBIAN_FRONTEND=noninteractive sh -c \
-        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
-        >>"$E2E_TMP/root-$name.log" 2>&1; then
+    if (($# > 0)) && ! install_into_root "$dir.part" "$name" "$@"; then
         e2e_fail "the packages $* install into the $suite root:"
         tail -n 20 "$E2E_TMP/root-$name.log" | sed 's/^/    /'
         return 1
@@ -89,9 +98,7 @@ derive_root() {
     rm -rf "$dir.part"
     cp -a "$from" "$dir.part"
     rm -f "$dir.part/.pellomire-complete"
-    if ! in_root "$dir.part" env DEBIAN_FRONTEND=noninteractive sh -c \
-        'apt-get update -q && apt-get install -y -q --no-install-recommends "$@" && apt-get clean' sh "$@" \
-        >"$E2E_TMP/root-$name.log" 2>&1; then
+    if ! install_into_root "$dir.part" "$name" "$@"; then
         e2e_fail "the packages $* install into a copy of the root ${from##*/}:"
         tail -n 20 "$E2E_TMP/root-$name.log" | sed 's/^/    /'
         return 1
