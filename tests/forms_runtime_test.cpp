@@ -104,6 +104,7 @@ private slots:
     void locked_text_box_goes_to_its_end_and_start();
     void failing_handler_is_reported_once_and_ends_the_program();
     void error_box_text_is_given_to_the_fonts_first();
+    void files_read_are_shown_to_the_fonts();
     void own_font_rules_are_the_desktop_rendering_rules();
     void waiting_dispatches_events();
     void ending_unwinds_a_waiting_handler();
@@ -381,6 +382,7 @@ void FormsRuntimeTest::failing_handler_is_reported_once_and_ends_the_program() {
 void FormsRuntimeTest::error_box_text_is_given_to_the_fonts_first() {
     struct RecordingFonts : forms::TextFonts {
         explicit RecordingFonts(const testsupport::RecordingMessageBoxes& shown) : boxes(shown) {}
+        void Expect(const std::string&) override {}
         void Cover(const std::string& text) override {
             if (text.find("will not start") != std::string::npos) coveredBeforeBoxes.push_back(boxes.errors.size());
         }
@@ -396,6 +398,45 @@ void FormsRuntimeTest::error_box_text_is_given_to_the_fonts_first() {
     QCOMPARE(f.boxes.errors.size(), std::size_t{1});
     QCOMPARE(fonts.coveredBeforeBoxes, std::vector<std::size_t>{0});
     f.runtime.SetTextFonts(nullptr);
+}
+
+// Each file that the runtime's slot reads is shown to the fonts whole, as it is
+// held, before its lines are read; a Windows-1252 file is not, and after the
+// fonts are taken away no file is.
+void FormsRuntimeTest::files_read_are_shown_to_the_fonts() {
+    struct ExpectingFonts : forms::TextFonts {
+        void Expect(const std::string& text) override { expected.push_back(text); }
+        void Cover(const std::string&) override {}
+        std::vector<std::string> expected;
+    };
+    QTemporaryDir dir;
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", name);
+        return file.fileName().toStdString();
+    };
+    const std::string utf8 = "Title=\u97f3\u697d;\r\n";
+    const QString text = QString::fromStdString(utf8);
+    const QByteArray utf16 = QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const std::vector<std::string> files = {written("utf8.inf", QByteArray::fromStdString(utf8)),
+                                            written("utf16.inf", utf16), written("cp1252.inf", "Caf\xE9;\r\n")};
+    Fixture f;
+    ExpectingFonts fonts;
+    os::FileSlot& slot = f.runtime.Files();
+    const auto readAll = [&] {
+        for (const std::string& path : files) {
+            slot.Open(path, {1 << 16, 0});
+            QCOMPARE(slot.LineNumber(), 0);
+            slot.Close();
+        }
+    };
+    f.runtime.SetTextFonts(&fonts);
+    readAll();
+    QCOMPARE(fonts.expected, (std::vector<std::string>{utf8, utf8}));
+    f.runtime.SetTextFonts(nullptr);
+    readAll();
+    QCOMPARE(fonts.expected.size(), std::size_t{2});
 }
 
 // Of a conf.d, the program's own font configuration takes the files that set

@@ -248,7 +248,6 @@ Application::Application(int& argc, char** argv, const std::string& name, const 
     parts_->fonts.UseOwnConfiguration();
     // With no other thread of ours reading the environment any more.
     parts_->platformStart.Started();
-    parts_->fonts.ReadDesktopConfiguration();
     PrepareToolkit();
     parts_->fonts.LearnProgramFonts();
 }

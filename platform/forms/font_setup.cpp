@@ -21,6 +21,7 @@
 #include <QFontDatabase>
 #include <QResource>
 #include <QString>
+#include <QTextBoundaryFinder>
 
 namespace forms {
 
@@ -192,6 +193,33 @@ int IntegerOf(FcPattern* face, const char* object) {
     return FcPatternGetInteger(face, object, 0, &value) == FcResultMatch ? value : 0;
 }
 
+// The faces of `fonts` that have any character of `chars`: fontconfig then
+// sorts these few rather than every face of the desktop, in the same order.
+FcFontSet* FacesWithAnyOf(const FcFontSet* fonts, FcCharSet* chars) {
+    FcFontSet* faces = fonts ? FcFontSetCreate() : nullptr;
+    for (int i = 0; faces && i < fonts->nfont; ++i) {
+        FcPattern* face = fonts->fonts[i];
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch || FcCharSetIntersectCount(chars, has) == 0)
+            continue;
+        FcPatternReference(face);
+        if (!FcFontSetAdd(faces, face)) FcPatternDestroy(face);
+    }
+    return faces;
+}
+
+// Qt finds the line and word breaks of Thai text with libthai's dictionary,
+// which it loads whole at the first Thai text it lays out, in some 10 ms: here,
+// beside other work, before the first Thai text is laid out.
+void LoadThaiBreaks() {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, QStringLiteral(u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22"));
+    breaks.toNextBoundary();
+}
+
+bool Ascii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 // `set` becomes `replacement`, and the set it was is destroyed.
 void Replace(FcCharSet*& set, FcCharSet* replacement) {
     if (!replacement) return;
@@ -208,12 +236,17 @@ void AddProgramFonts() {
 
 struct FontSetup::State {
     // The thread that makes the program's configuration while Qt starts, and
-    // then the one that reads the desktop's, which only a text beyond the
-    // program's fonts needs.
+    // later the one that reads the desktop's: only when a text needs a face
+    // beyond the program's fonts, so that a medium they cover never pays for
+    // the desktop's faces, in time or in memory.
     std::thread worker;
     FcConfig* own = nullptr;
     FcConfig* desktop = nullptr;
     bool desktopRead = false;
+    // The thread that loads Qt's Thai word breaks, once a file to be shown
+    // holds Thai text; joined before any Thai text is laid out.
+    std::thread thaiWorker;
+    bool thaiBreaksLoaded = false;
     // The characters that need no more faces: those the program's fonts and
     // the faces added cover, and those no face of the desktop's has.
     FcCharSet* settled = nullptr;
@@ -224,12 +257,53 @@ struct FontSetup::State {
 
     ~State() {
         Wait();
+        if (thaiWorker.joinable()) thaiWorker.join();
         if (desktop) FcConfigDestroy(desktop);
         if (settled) FcCharSetDestroy(settled);
     }
 
     void Wait() {
         if (worker.joinable()) worker.join();
+    }
+
+    // Starts reading the desktop's configuration on another processor, where
+    // there is one, unless it is read already.
+    void BeginDesktopRead() {
+        Wait();
+        if (desktopRead) return;
+        worker = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
+        desktopRead = worker.joinable();
+    }
+
+    // Starts loading Qt's Thai word breaks on another processor, where there
+    // is one, unless they are loaded.
+    void BeginThaiBreaks() {
+        if (!thaiBreaksLoaded && !thaiWorker.joinable()) thaiWorker = OnAnotherProcessor(LoadThaiBreaks);
+    }
+
+    // Qt's Thai word breaks, loaded before a Thai text is laid out.
+    void HaveThaiBreaks() {
+        if (thaiWorker.joinable()) thaiWorker.join();
+        else if (!thaiBreaksLoaded) LoadThaiBreaks();
+        thaiBreaksLoaded = true;
+    }
+
+    // Adds to `missing` (made at the first) the characters of `text` that the
+    // faces so far do not draw; true when the text holds Thai letters. With
+    // `remember`, its characters count as looked at for the texts after it.
+    bool Look(const std::string& text, bool remember, FcCharSet*& missing) {
+        bool thai = false;
+        ForEachBeyondAscii(text, [&](char32_t code) {
+            if (code < 0x10000) {
+                if (seen[code]) return;
+                if (remember) seen[code] = true;
+            }
+            thai = thai || QChar::script(code) == QChar::Script_Thai;
+            if (!Drawn(code) || FcCharSetHasChar(settled, code)) return;
+            if (!missing) missing = FcCharSetCreate();
+            FcCharSetAddChar(missing, code);
+        });
+        return thai;
     }
 
     FcConfig* Desktop() {
@@ -274,7 +348,10 @@ struct FontSetup::State {
             FcConfigSubstitute(config, request, FcMatchPattern);
             FcDefaultSubstitute(request);
             FcResult result = FcResultNoMatch;
-            FcFontSet* sorted = FcFontSort(config, request, FcFalse, nullptr, &result);
+            FcFontSet* candidates = FacesWithAnyOf(FcConfigGetFonts(config, FcSetSystem), remaining);
+            FcFontSet* sorted =
+                candidates ? FcFontSetSort(config, &candidates, 1, request, FcFalse, nullptr, &result) : nullptr;
+            if (candidates) FcFontSetDestroy(candidates);
             FcPatternDestroy(request);
             for (int i = 0; sorted && i < sorted->nfont && FcCharSetCount(remaining) > 0; ++i) {
                 FcPattern* face = sorted->fonts[i];
@@ -315,15 +392,6 @@ void FontSetup::UseOwnConfiguration() {
     FcConfigDestroy(state.own);
 }
 
-void FontSetup::ReadDesktopConfiguration() {
-    State& state = *state_;
-    if (!state.own || state.worker.joinable()) return;
-    state.worker = OnAnotherProcessor([&state] {
-        state.desktop = FcInitLoadConfigAndFonts();
-        state.desktopRead = true;
-    });
-}
-
 void FontSetup::LearnProgramFonts() {
     State& state = *state_;
     if (!state.own) return;
@@ -339,19 +407,24 @@ void FontSetup::LearnProgramFonts() {
     }
 }
 
+void FontSetup::Expect(const std::string& text) {
+    State& state = *state_;
+    if (!state.settled || Ascii(text)) return;
+    FcCharSet* missing = nullptr;
+    if (state.Look(text, false, missing)) state.BeginThaiBreaks();
+    if (!missing) return;
+    state.BeginDesktopRead();
+    FcCharSetDestroy(missing);
+}
+
 void FontSetup::Cover(const std::string& text) {
     State& state = *state_;
-    if (!state.settled || std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) return;
+    if (!state.settled || Ascii(text)) return;
     FcCharSet* missing = nullptr;
-    ForEachBeyondAscii(text, [&](char32_t code) {
-        if (code < 0x10000) {
-            if (state.seen[code]) return;
-            state.seen[code] = true;
-        }
-        if (!Drawn(code) || FcCharSetHasChar(state.settled, code)) return;
-        if (!missing) missing = FcCharSetCreate();
-        FcCharSetAddChar(missing, code);
-    });
+    const bool thai = state.Look(text, true, missing);
+    // The desktop's configuration is read while the Thai breaks load.
+    if (missing) state.BeginDesktopRead();
+    if (thai) state.HaveThaiBreaks();
     if (!missing) return;
     const bool added = state.AddFacesFor(missing);
     FcCharSetDestroy(missing);

@@ -32,12 +32,12 @@ public:
     // Qt's first font look-up, so that Qt's font database holds only the faces
     // of that configuration.
     void UseOwnConfiguration();
-    // Starts reading the desktop's configuration, in which the faces a text
-    // needs beyond the program's fonts are found, on another processor: once
-    // nothing changes the environment any more, which fontconfig reads.
-    void ReadDesktopConfiguration();
     // Learns which characters the program's fonts cover, once they are added.
     void LearnProgramFonts();
+    // Begins on other processors what the characters of a text that controls
+    // may soon be given will need: the desktop's configuration, for those
+    // beyond the program's fonts, and Qt's Thai word breaks.
+    void Expect(const std::string& text) override;
     // Adds the desktop's faces that the characters of `text` need beyond the
     // program's fonts, so that every character of it is drawn.
     void Cover(const std::string& text) override;

@@ -16,6 +16,21 @@
 
 namespace forms {
 
+void Runtime::SetTextFonts(TextFonts* fonts) {
+    textFonts_ = fonts;
+    if (!fonts) {
+        files_.OnOpen({});
+        return;
+    }
+    // A file read is what the controls are given next, a line or the whole
+    // text at a time: the fonts get a look at all of it at once. A
+    // Windows-1252 file is left to the lines: the program's fonts draw all of
+    // that code page.
+    files_.OnOpen([fonts](const os::FileSlot& slot) {
+        if (slot.FileEncoding() != os::Encoding::Windows1252) fonts->Expect(slot.Held());
+    });
+}
+
 Runtime::Runtime(std::string programName, const RuntimeServices& services)
     : programName_(std::move(programName)),
       messageBoxes_(services.MessageBoxes),

@@ -72,7 +72,7 @@ public:
     MessageBoxService& MessageBoxes() { return messageBoxes_; }
     // The fonts that draw the controls' texts, while an application runs; a
     // caption or text is given to them before it is laid out.
-    void SetTextFonts(TextFonts* fonts) { textFonts_ = fonts; }
+    void SetTextFonts(TextFonts* fonts);
     void CoverText(const std::string& text) {
         if (textFonts_) textFonts_->Cover(text);
     }

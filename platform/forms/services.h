@@ -37,6 +37,9 @@ public:
 class TextFonts {
 public:
     virtual ~TextFonts() = default;
+    // A text that controls may soon be given (a file just read): the fonts may
+    // begin finding what it needs.
+    virtual void Expect(const std::string& text) = 0;
     virtual void Cover(const std::string& text) = 0;
 };
 

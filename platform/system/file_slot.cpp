@@ -126,6 +126,7 @@ void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     utf8Mark_ = utf8Mark;
     limits_ = limits;
     open_ = true;
+    if (opened_) opened_(*this);
 }
 
 std::string FileSlot::PassLine() {

@@ -2,6 +2,8 @@
 // The runtime's single sequential file slot: one text file open at a time,
 // read line by line or in one piece. Files are read as bytes.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string>
 
 #include "text_encoding.h"
@@ -74,6 +76,11 @@ public:
     // Whether the open file starts with a UTF-8 byte-order mark, which is not
     // held as text.
     bool HasUtf8Mark() const { return utf8Mark_; }
+    // The whole text of the open file as it is held (HeldText).
+    const std::string& Held() const { return content_; }
+    // Called with the slot once each file is opened and read, before any line
+    // of it is: for a reader that wants a look at the whole text first.
+    void OnOpen(std::function<void(const FileSlot&)> opened) { opened_ = std::move(opened); }
     // Decodes a piece of the open file with the file's encoding.
     std::string Decode(const std::string& bytes) const { return DecodeToUtf8(bytes, encoding_); }
 
@@ -86,6 +93,7 @@ private:
     Encoding encoding_ = Encoding::Utf8;
     bool utf8Mark_ = false;
     FileLimits limits_{0, 0};
+    std::function<void(const FileSlot&)> opened_;
 };
 
 } // namespace os
