@@ -1,6 +1,7 @@
 // Files, paths and text encodings of the system services.
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -113,6 +114,55 @@ private slots:
         QCOMPARE(slot.PassLine(), std::string("end"));
         QCOMPARE(testsupport::ErrorOf([&] { slot.PassLine(); }),
                  QString::fromStdString(path + ": read past the end of the file after line 4"));
+    }
+
+    // A file read ahead is what the slot's next open of its path takes, while
+    // the file there is the one read: the bytes offered (changed here, to
+    // tell them apart) are read, once. A file changed or replaced since, or
+    // one the offer is not for, is read from the disk.
+    void readAheadIsTakenWhileTheFileIsTheOneRead() {
+        MediumFixture medium;
+        medium.Write("autorun.inf", "disk\r\n");
+        medium.Write("other.inf", "more\r\n");
+        const std::string path = medium.PathOf("autorun.inf");
+        const auto offered = [&] {
+            std::optional<os::ReadAhead> ahead = os::ReadFileAhead(path, 1024);
+            if (!ahead || ahead->bytes != "disk\r\n") qFatal("the file was not read ahead");
+            ahead->bytes = "kept\r\n";
+            return ahead;
+        };
+        FileSlot slot;
+        const auto firstLine = [&](const std::string& file) {
+            slot.Open(file, Small);
+            std::string line = slot.LineInput();
+            slot.Close();
+            return line;
+        };
+        slot.Offer(offered());
+        QCOMPARE(firstLine(medium.PathOf("other.inf")), std::string("more"));
+        QCOMPARE(firstLine(path), std::string("kept"));
+        QCOMPARE(firstLine(path), std::string("disk"));
+
+        slot.Offer(offered());
+        medium.Write("autorun.inf", "changed\r\n");
+        QCOMPARE(firstLine(path), std::string("changed"));
+
+        medium.Write("autorun.inf", "disk\r\n");
+        slot.Offer(offered());
+        medium.Write("replacement.inf", "twin\r\n");
+        QCOMPARE(std::rename(medium.PathOf("replacement.inf").c_str(), path.c_str()), 0);
+        QCOMPARE(firstLine(path), std::string("twin"));
+    }
+
+    // Only what an open would read is read ahead.
+    void readAheadTakesOnlyWhatAnOpenReads() {
+        MediumFixture medium;
+        medium.Write("long.inf", std::string(2000, 'x'));
+        medium.MakeFolder("folder");
+        QCOMPARE(mkfifo(medium.PathOf("pipe").c_str(), 0600), 0);
+        for (const char* name : {"long.inf", "folder", "pipe", "missing.inf"})
+            QVERIFY2(!os::ReadFileAhead(medium.PathOf(name), 1024), name);
+        QVERIFY(os::ReadFileAhead(medium.PathOf("long.inf"), 2000));
     }
 
     void inputAndLength() {

@@ -261,6 +261,7 @@ int Application::Run(Form& startForm) {
     // The medium's titles and texts, which Load gives the controls, may need
     // faces of the desktop's beyond the program's fonts.
     runtime.SetTextFonts(&parts_->fonts);
+    runtime.Files().Offer(parts_->fonts.TakeReadAhead());
     startForm.RaiseLoad();
     if (runtime.Ended()) return runtime.ExitStatus();
     startForm.Show();

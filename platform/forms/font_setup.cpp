@@ -1,9 +1,11 @@
 #include "font_setup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +18,11 @@
 #include <sys/stat.h>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+// After fontconfig's and FreeType's own headers, which it needs.
+#include <fontconfig/fcfreetype.h>
 
 #include <QChar>
 #include <QFontDatabase>
@@ -23,9 +30,18 @@
 #include <QString>
 #include <QTextBoundaryFinder>
 
+#include "platform/system/file_slot.h"
+#include "platform/system/paths.h"
+#include "platform/system/text_encoding.h"
+
 namespace forms {
 
 namespace {
+
+// The fonts compiled into the program.
+constexpr const char* ProgramFontFiles[] = {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"};
+// A setup file longer than this is not read ahead: it is read when it is opened.
+constexpr std::int64_t LongestFileReadAhead = 1 << 20;
 
 // A font compiled into the program. It is stored uncompressed, so it is used in
 // place: FreeType reads the tables it needs and nothing is copied.
@@ -212,7 +228,8 @@ FcFontSet* FacesWithAnyOf(const FcFontSet* fonts, FcCharSet* chars) {
 // which it loads whole at the first Thai text it lays out, in some 10 ms: here,
 // beside other work, before the first Thai text is laid out.
 void LoadThaiBreaks() {
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, QStringLiteral(u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22"));
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line,
+                               QStringLiteral(u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22"));
     breaks.toNextBoundary();
 }
 
@@ -227,18 +244,47 @@ void Replace(FcCharSet*& set, FcCharSet* replacement) {
     set = replacement;
 }
 
+// The characters of a font compiled into the program; none when it cannot be read.
+FcCharSet* CharactersOf(FT_Library library, const char* path) {
+    const QByteArray data = QResource(QString::fromLatin1(path)).uncompressedData();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.constData()), data.size(), 0, &face) != 0)
+        return FcCharSetCreate();
+    FcCharSet* chars = FcFreeTypeCharSet(face, nullptr);
+    FT_Done_Face(face);
+    return chars ? chars : FcCharSetCreate();
+}
+
+// The characters that every one of the program's fonts has: a character
+// counts as drawn only then, since the titles are bold and the texts are not.
+FcCharSet* ProgramFontCharacters() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return FcCharSetCreate();
+    FcCharSet* common = nullptr;
+    for (const char* path : ProgramFontFiles) {
+        FcCharSet* chars = CharactersOf(library, path);
+        if (!common) common = chars;
+        else {
+            Replace(common, FcCharSetIntersect(common, chars));
+            FcCharSetDestroy(chars);
+        }
+    }
+    FT_Done_FreeType(library);
+    return common;
+}
+
 } // namespace
 
 void AddProgramFonts() {
-    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
-    AddProgramFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+    for (const char* path : ProgramFontFiles) AddProgramFont(QString::fromLatin1(path));
 }
 
 struct FontSetup::State {
-    // The thread that makes the program's configuration while Qt starts, and
-    // later the one that reads the desktop's: only when a text needs a face
-    // beyond the program's fonts, so that a medium they cover never pays for
-    // the desktop's faces, in time or in memory.
+    // The thread that makes the program's configuration and reads the setup
+    // file ahead while Qt starts, and later the one that reads the desktop's
+    // configuration: only when a text needs a face beyond the program's fonts,
+    // so that a medium they cover never pays for the desktop's faces, in time
+    // or in memory.
     std::thread worker;
     FcConfig* own = nullptr;
     FcConfig* desktop = nullptr;
@@ -254,6 +300,8 @@ struct FontSetup::State {
     std::vector<bool> seen = std::vector<bool>(0x10000);
     // The faces added, by file and index.
     std::set<std::pair<std::string, int>> added;
+    // The medium's setup file, read while Qt starts.
+    std::optional<os::ReadAhead> ahead;
 
     ~State() {
         Wait();
@@ -304,6 +352,31 @@ struct FontSetup::State {
             FcCharSetAddChar(missing, code);
         });
         return thai;
+    }
+
+    // Reads the medium's setup file while Qt starts, as the menu will read it,
+    // and does what its characters need beyond the program's fonts: the
+    // desktop's configuration is read, and Qt's Thai word breaks loaded beside
+    // it, before the menu reads the file rather than after. Both are done when
+    // this returns, so that nothing reads the environment once Qt has started.
+    // A Windows-1252 file is left alone: the program's fonts draw that code page.
+    void LookAhead() {
+        ahead = os::ReadFileAhead(os::FindMediumRoot(os::CurrentDirectory()).setupFile, LongestFileReadAhead);
+        if (!ahead) return;
+        const os::Encoding encoding = os::DetectEncoding(ahead->bytes);
+        if (encoding == os::Encoding::Windows1252) return;
+        settled = ProgramFontCharacters();
+        FcCharSet* missing = nullptr;
+        std::thread thai;
+        if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) thai = OnAnotherProcessor(LoadThaiBreaks);
+        if (missing) {
+            FcCharSetDestroy(missing);
+            desktop = FcInitLoadConfigAndFonts();
+            desktopRead = true;
+        }
+        if (!thai.joinable()) return;
+        thai.join();
+        thaiBreaksLoaded = true;
     }
 
     FcConfig* Desktop() {
@@ -377,7 +450,10 @@ struct FontSetup::State {
 
 FontSetup::FontSetup() : state_(std::make_unique<State>()) {
     State& state = *state_;
-    state.worker = OnAnotherProcessor([&state] { state.own = MakeOwnConfiguration(); });
+    state.worker = OnAnotherProcessor([&state] {
+        state.own = MakeOwnConfiguration();
+        if (state.own) state.LookAhead();
+    });
 }
 
 FontSetup::~FontSetup() = default;
@@ -394,18 +470,10 @@ void FontSetup::UseOwnConfiguration() {
 
 void FontSetup::LearnProgramFonts() {
     State& state = *state_;
-    if (!state.own) return;
-    state.settled = FcCharSetCreate();
-    const FcFontSet* fonts = FcConfigGetFonts(state.own, FcSetApplication);
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcCharSet* chars = nullptr;
-        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch) continue;
-        // A character counts as covered when every one of the fonts has it:
-        // the titles are bold and the texts are not.
-        Replace(state.settled,
-                i == 0 ? FcCharSetUnion(state.settled, chars) : FcCharSetIntersect(state.settled, chars));
-    }
+    if (state.own && !state.settled) state.settled = ProgramFontCharacters();
 }
+
+std::optional<os::ReadAhead> FontSetup::TakeReadAhead() { return std::exchange(state_->ahead, std::nullopt); }
 
 void FontSetup::Expect(const std::string& text) {
     State& state = *state_;

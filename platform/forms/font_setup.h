@@ -3,9 +3,11 @@
 // finds the program's fonts and none of the desktop's, and the desktop's faces
 // that the texts shown need beyond them.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/system/file_slot.h"
 #include "services.h"
 
 namespace forms {
@@ -22,7 +24,8 @@ std::vector<std::string> RenderingRuleFiles(const std::string& folder);
 
 class FontSetup : public TextFonts {
 public:
-    // Starts making the configurations, on another processor where there is one.
+    // Starts making the program's configuration and reading the medium's setup
+    // file ahead, on another processor where there is one.
     FontSetup();
     ~FontSetup() override;
     FontSetup(const FontSetup&) = delete;
@@ -30,10 +33,15 @@ public:
 
     // Makes the program's own configuration fontconfig's current one: before
     // Qt's first font look-up, so that Qt's font database holds only the faces
-    // of that configuration.
+    // of that configuration. Waits for the work begun at the start, which
+    // reads the environment: before the environment changes.
     void UseOwnConfiguration();
-    // Learns which characters the program's fonts cover, once they are added.
+    // Learns which characters the program's fonts cover, unless the setup file
+    // read ahead has made it learn them.
     void LearnProgramFonts();
+    // The medium's setup file as it was read while Qt started, for the slot
+    // that reads it, so that it is read once; nothing when it was not.
+    std::optional<os::ReadAhead> TakeReadAhead();
     // Begins on other processors what the characters of a text that controls
     // may soon be given will need: the desktop's configuration, for those
     // beyond the program's fonts, and Qt's Thai word breaks.

@@ -67,11 +67,33 @@ std::string ReadWhole(int fd, const std::string& path, std::size_t expected, std
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
-    int fd;
+    int fd = -1;
     ~Descriptor() {
         if (fd >= 0) close(fd);
     }
 };
+
+// Opens `path` into `file` for reading, with its status in `info`: only a
+// regular file of at most `limit` bytes, checked before it is opened so that a
+// pipe or a device never blocks, and checked again once open, since what was
+// checked may have been swapped since. The open does not wait for a writer.
+void OpenChecked(const std::string& path, std::int64_t limit, Descriptor& file, struct stat& info) {
+    if (stat(path.c_str(), &info) != 0) FailToOpen(path, errno);
+    CheckKind(path, info, limit);
+    file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) FailToOpen(path, errno);
+    if (fstat(file.fd, &info) != 0) FailToOpen(path, errno);
+    CheckKind(path, info, limit);
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Whether the file read ahead is the one whose status is `info`.
+bool IsFileRead(const ReadAhead& ahead, const struct stat& info) {
+    return ahead.device == info.st_dev && ahead.inode == info.st_ino &&
+           static_cast<off_t>(ahead.bytes.size()) == info.st_size && SameTime(ahead.modified, info.st_mtim) &&
+           SameTime(ahead.changed, info.st_ctim);
+}
 
 } // namespace
 
@@ -89,26 +111,36 @@ std::string NextLine(const std::string& content, std::size_t& position) {
     return line;
 }
 
+std::optional<ReadAhead> ReadFileAhead(const std::string& path, std::int64_t limit) {
+    try {
+        Descriptor file;
+        struct stat info {};
+        OpenChecked(path, limit, file, info);
+        std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limit);
+        return ReadAhead{path, std::move(bytes), info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 bool FileSlot::Exists(const std::string& path) const { return IsRegularFile(path); }
 
 void FileSlot::Open(const std::string& path, const FileLimits& limits) {
     if (open_) throw RuntimeError::At(path, 0, "a file is already open (" + path_ + ")");
 
+    Descriptor file;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) FailToOpen(path, errno);
-    CheckKind(path, info, limits.bytes);
-    // What was checked may have been swapped since: the open does not wait for
-    // a writer, and the file opened is checked again.
-    const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0) FailToOpen(path, errno);
-    if (fstat(file.fd, &info) != 0) FailToOpen(path, errno);
-    CheckKind(path, info, limits.bytes);
+    std::optional<ReadAhead> offered;
+    if (offered_ && offered_->path == path) offered.swap(offered_);
+    OpenChecked(path, limits.bytes, file, info);
 
     std::string content;
     Encoding encoding = Encoding::Utf8;
     bool utf8Mark = false;
     try {
-        std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
+        std::string bytes = offered && IsFileRead(*offered, info)
+                                ? std::move(offered->bytes)
+                                : ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limits.bytes);
         encoding = DetectEncoding(bytes);
         utf8Mark = !CountsCharacters(encoding) && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
         content = HeldText(std::move(bytes), encoding);

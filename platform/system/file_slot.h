@@ -2,8 +2,12 @@
 // The runtime's single sequential file slot: one text file open at a time,
 // read line by line or in one piece. Files are read as bytes.
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <utility>
+
+#include <sys/types.h>
 #include <string>
 
 #include "text_encoding.h"
@@ -20,6 +24,22 @@ struct FileLimits {
 // The line of `content` that starts at `position`, without its end (CR, CRLF
 // or LF); `position` moves past the line's end.
 std::string NextLine(const std::string& content, std::size_t& position);
+
+// A file read before a slot opens it, with what tells whether the file at its
+// path is still the one that was read.
+struct ReadAhead {
+    std::string path;
+    std::string bytes;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+// Reads `path` as a slot's Open does (a regular file, checked before it is
+// read, at most `limit` bytes), for a slot that opens it later: nothing when
+// it cannot be read so.
+std::optional<ReadAhead> ReadFileAhead(const std::string& path, std::int64_t limit);
 
 class FileSlot {
 public:
@@ -76,6 +96,9 @@ public:
     // Whether the open file starts with a UTF-8 byte-order mark, which is not
     // held as text.
     bool HasUtf8Mark() const { return utf8Mark_; }
+    // Keeps a file read ahead: the next Open of its path takes these bytes when
+    // the file there is still the one read, and reads the file otherwise.
+    void Offer(std::optional<ReadAhead> file) { offered_ = std::move(file); }
     // The whole text of the open file as it is held (HeldText).
     const std::string& Held() const { return content_; }
     // Called with the slot once each file is opened and read, before any line
@@ -94,6 +117,7 @@ private:
     bool utf8Mark_ = false;
     FileLimits limits_{0, 0};
     std::function<void(const FileSlot&)> opened_;
+    std::optional<ReadAhead> offered_;
 };
 
 } // namespace os
