@@ -354,25 +354,36 @@ struct FontSetup::State {
         return thai;
     }
 
-    // Reads the medium's setup file while Qt starts, as the menu will read it,
-    // and does what its characters need beyond the program's fonts: the
-    // desktop's configuration is read, and Qt's Thai word breaks loaded beside
-    // it, before the menu reads the file rather than after. Both are done when
-    // this returns, so that nothing reads the environment once Qt has started.
-    // A Windows-1252 file is left alone: the program's fonts draw that code page.
-    void LookAhead() {
+    // Makes the program's configuration while Qt starts, and reads the
+    // medium's setup file ahead, as the menu will read it, to do first what
+    // its characters need beyond the program's fonts: the desktop's
+    // configuration is read, and Qt's Thai word breaks loaded, beside the
+    // program's configuration, and the faces those characters need are in it
+    // before Qt lists its faces, so that no text of the file waits for them.
+    // A file of other languages' sections may bring a face that no control
+    // then shows. All of it is done when this returns, so that nothing reads
+    // the environment once Qt has started. A Windows-1252 file is left alone:
+    // the program's fonts draw that code page.
+    void MakeOwnConfigurationAndLookAhead() {
         ahead = os::ReadFileAhead(os::FindMediumRoot(os::CurrentDirectory()).setupFile, LongestFileReadAhead);
-        if (!ahead) return;
-        const os::Encoding encoding = os::DetectEncoding(ahead->bytes);
-        if (encoding == os::Encoding::Windows1252) return;
-        settled = ProgramFontCharacters();
+        const os::Encoding encoding = ahead ? os::DetectEncoding(ahead->bytes) : os::Encoding::Windows1252;
         FcCharSet* missing = nullptr;
-        std::thread thai;
-        if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) thai = OnAnotherProcessor(LoadThaiBreaks);
-        if (missing) {
-            FcCharSetDestroy(missing);
-            desktop = FcInitLoadConfigAndFonts();
-            desktopRead = true;
+        std::thread thai, desktopReader;
+        if (encoding != os::Encoding::Windows1252) {
+            settled = ProgramFontCharacters();
+            if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) thai = OnAnotherProcessor(LoadThaiBreaks);
+            if (missing) desktopReader = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
+        }
+        own = MakeOwnConfiguration();
+        if (desktopReader.joinable()) desktopReader.join();
+        else if (missing) desktop = FcInitLoadConfigAndFonts();
+        desktopRead = missing != nullptr;
+        if (missing && own) AddFacesFor(desktop, missing);
+        if (missing) FcCharSetDestroy(missing);
+        // Without the program's configuration the fonts take in no text.
+        if (!own && settled) {
+            FcCharSetDestroy(settled);
+            settled = nullptr;
         }
         if (!thai.joinable()) return;
         thai.join();
@@ -410,8 +421,7 @@ struct FontSetup::State {
     // Adds the desktop's faces that cover `missing`, fewest first as the
     // desktop's configuration sorts them for a sans-serif text; true when one
     // was added.
-    bool AddFacesFor(FcCharSet* missing) {
-        FcConfig* config = Desktop();
+    bool AddFacesFor(FcConfig* config, FcCharSet* missing) {
         FcCharSet* remaining = FcCharSetSubtract(missing, settled);
         bool any = false;
         if (config && remaining) {
@@ -450,10 +460,7 @@ struct FontSetup::State {
 
 FontSetup::FontSetup() : state_(std::make_unique<State>()) {
     State& state = *state_;
-    state.worker = OnAnotherProcessor([&state] {
-        state.own = MakeOwnConfiguration();
-        if (state.own) state.LookAhead();
-    });
+    state.worker = OnAnotherProcessor([&state] { state.MakeOwnConfigurationAndLookAhead(); });
 }
 
 FontSetup::~FontSetup() = default;
@@ -494,7 +501,7 @@ void FontSetup::Cover(const std::string& text) {
     if (missing) state.BeginDesktopRead();
     if (thai) state.HaveThaiBreaks();
     if (!missing) return;
-    const bool added = state.AddFacesFor(missing);
+    const bool added = state.AddFacesFor(state.Desktop(), missing);
     FcCharSetDestroy(missing);
     if (!added) return;
     // Qt's font database has listed the configuration's faces already: taking
