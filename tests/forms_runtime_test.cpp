@@ -404,10 +404,17 @@ void FormsRuntimeTest::error_box_text_is_given_to_the_fonts_first() {
 // held, before its lines are read; a Windows-1252 file is not, and after the
 // fonts are taken away no file is.
 void FormsRuntimeTest::files_read_are_shown_to_the_fonts() {
+    // Records each text with the line its slot had reached.
     struct ExpectingFonts : forms::TextFonts {
-        void Expect(const std::string& text) override { expected.push_back(text); }
+        explicit ExpectingFonts(const os::FileSlot& read) : slot(read) {}
+        void Expect(const std::string& text) override {
+            expected.push_back(text);
+            linesRead.push_back(slot.IsOpen() ? slot.LineNumber() : -1);
+        }
         void Cover(const std::string&) override {}
+        const os::FileSlot& slot;
         std::vector<std::string> expected;
+        std::vector<int> linesRead;
     };
     QTemporaryDir dir;
     const auto written = [&](const char* name, const QByteArray& bytes) {
@@ -422,18 +429,19 @@ void FormsRuntimeTest::files_read_are_shown_to_the_fonts() {
     const std::vector<std::string> files = {written("utf8.inf", QByteArray::fromStdString(utf8)),
                                             written("utf16.inf", utf16), written("cp1252.inf", "Caf\xE9;\r\n")};
     Fixture f;
-    ExpectingFonts fonts;
     os::FileSlot& slot = f.runtime.Files();
+    ExpectingFonts fonts(slot);
     const auto readAll = [&] {
         for (const std::string& path : files) {
             slot.Open(path, {1 << 16, 0});
-            QCOMPARE(slot.LineNumber(), 0);
+            slot.LineInput();
             slot.Close();
         }
     };
     f.runtime.SetTextFonts(&fonts);
     readAll();
     QCOMPARE(fonts.expected, (std::vector<std::string>{utf8, utf8}));
+    QCOMPARE(fonts.linesRead, (std::vector<int>{0, 0}));
     f.runtime.SetTextFonts(nullptr);
     readAll();
     QCOMPARE(fonts.expected.size(), std::size_t{2});

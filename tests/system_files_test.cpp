@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +148,14 @@ private slots:
         slot.Offer(offered());
         medium.Write("autorun.inf", "changed\r\n");
         QCOMPARE(firstLine(path), std::string("changed"));
+
+        // Rewritten in place with as many bytes: only its times tell.
+        medium.Write("autorun.inf", "disk\r\n");
+        slot.Offer(offered());
+        medium.Write("autorun.inf", "DISK\r\n");
+        const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+        QCOMPARE(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        QCOMPARE(firstLine(path), std::string("DISK"));
 
         medium.Write("autorun.inf", "disk\r\n");
         slot.Offer(offered());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -40,7 +41,8 @@ namespace {
 
 // The fonts compiled into the program.
 constexpr const char* ProgramFontFiles[] = {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"};
-// A setup file longer than this is not read ahead: it is read when it is opened.
+// A setup file longer than this is not read ahead, whatever the menu's own
+// limit: it is read when it is opened.
 constexpr std::int64_t LongestFileReadAhead = 1 << 20;
 
 // A font compiled into the program. It is stored uncompressed, so it is used in
@@ -289,8 +291,8 @@ struct FontSetup::State {
     FcConfig* own = nullptr;
     FcConfig* desktop = nullptr;
     bool desktopRead = false;
-    // The thread that loads Qt's Thai word breaks, once a file to be shown
-    // holds Thai text; joined before any Thai text is laid out.
+    // The thread that loads Qt's Thai word breaks, once a file read holds Thai
+    // text; joined before a Thai text given to a control is laid out.
     std::thread thaiWorker;
     bool thaiBreaksLoaded = false;
     // The characters that need no more faces: those the program's fonts and
@@ -317,8 +319,8 @@ struct FontSetup::State {
     // Starts reading the desktop's configuration on another processor, where
     // there is one, unless it is read already.
     void BeginDesktopRead() {
-        Wait();
         if (desktopRead) return;
+        Wait();
         worker = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
         desktopRead = worker.joinable();
     }
@@ -354,25 +356,35 @@ struct FontSetup::State {
         return thai;
     }
 
-    // Makes the program's configuration while Qt starts, and reads the
-    // medium's setup file ahead, as the menu will read it, to do first what
-    // its characters need beyond the program's fonts: the desktop's
-    // configuration is read, and Qt's Thai word breaks loaded, beside the
-    // program's configuration, and the faces those characters need are in it
-    // before Qt lists its faces, so that no text of the file waits for them.
-    // A file of other languages' sections may bring a face that no control
-    // then shows. All of it is done when this returns, so that nothing reads
-    // the environment once Qt has started. A Windows-1252 file is left alone:
-    // the program's fonts draw that code page.
-    void MakeOwnConfigurationAndLookAhead() {
+    // Reads the medium's setup file ahead, as the menu will read it, and
+    // starts what its characters need beyond the program's fonts: the
+    // desktop's configuration and Qt's Thai word breaks, each on another
+    // processor where there is one. A Windows-1252 file is left alone: the
+    // program's fonts draw that code page.
+    void LookAhead(FcCharSet*& missing, std::thread& thai, std::thread& desktopReader) {
         ahead = os::ReadFileAhead(os::FindMediumRoot(os::CurrentDirectory()).setupFile, LongestFileReadAhead);
         const os::Encoding encoding = ahead ? os::DetectEncoding(ahead->bytes) : os::Encoding::Windows1252;
+        if (encoding == os::Encoding::Windows1252) return;
+        if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) thai = OnAnotherProcessor(LoadThaiBreaks);
+        if (missing) desktopReader = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
+    }
+
+    // Makes the program's configuration while Qt starts, with what the setup
+    // file read ahead needs (above): the faces its characters need are in the
+    // configuration before Qt lists its faces, so that no text of the file
+    // waits for them. A file with sections of other languages may bring a face
+    // that no control then shows. All of it is done when this returns, so that
+    // the program changes the environment only after fontconfig and libthai
+    // have read it.
+    void MakeOwnConfigurationAndLookAhead() {
         FcCharSet* missing = nullptr;
         std::thread thai, desktopReader;
-        if (encoding != os::Encoding::Windows1252) {
+        try {
             settled = ProgramFontCharacters();
-            if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) thai = OnAnotherProcessor(LoadThaiBreaks);
-            if (missing) desktopReader = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
+            LookAhead(missing, thai, desktopReader);
+        } catch (const std::exception&) {
+            // Nothing more is read ahead: the menu reads the setup file itself
+            // and says what stands in its way, a current folder gone, say.
         }
         own = MakeOwnConfiguration();
         if (desktopReader.joinable()) desktopReader.join();

@@ -34,7 +34,7 @@ public:
     // Makes the program's own configuration fontconfig's current one: before
     // Qt's first font look-up, so that Qt's font database holds only the faces
     // of that configuration. Waits for the work begun at the start, which
-    // reads the environment: before the environment changes.
+    // reads the environment: before the program changes it.
     void UseOwnConfiguration();
     // Learns which characters the program's fonts cover, unless the setup file
     // read ahead has made it learn them.

@@ -117,7 +117,10 @@ std::optional<ReadAhead> ReadFileAhead(const std::string& path, std::int64_t lim
         struct stat info {};
         OpenChecked(path, limit, file, info);
         std::string bytes = ReadWhole(file.fd, path, static_cast<std::size_t>(info.st_size), limit);
-        return ReadAhead{path, std::move(bytes), info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
+        ReadAhead ahead{path, std::move(bytes), info.st_dev, info.st_ino, info.st_mtim, info.st_ctim};
+        // A file written while it was read is left to be read when it is opened.
+        if (fstat(file.fd, &info) != 0 || !IsFileRead(ahead, info)) return std::nullopt;
+        return ahead;
     } catch (const std::exception&) {
         return std::nullopt;
     }
