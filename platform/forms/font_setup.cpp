@@ -283,12 +283,13 @@ void AddProgramFonts() {
 
 struct FontSetup::State {
     // The thread that makes the program's configuration and reads the setup
-    // file ahead while Qt starts, and later the one that reads the desktop's
-    // configuration: only when a text needs a face beyond the program's fonts,
-    // so that a medium they cover never pays for the desktop's faces, in time
-    // or in memory.
+    // file ahead while Qt starts.
     std::thread worker;
     FcConfig* own = nullptr;
+    // The thread that reads the desktop's configuration: only when a text
+    // needs a face beyond the program's fonts, so that a medium they cover
+    // never pays for the desktop's faces, in time or in memory.
+    std::thread desktopReader;
     FcConfig* desktop = nullptr;
     bool desktopRead = false;
     // The thread that loads Qt's Thai word breaks, once a file read holds Thai
@@ -307,6 +308,7 @@ struct FontSetup::State {
 
     ~State() {
         Wait();
+        if (desktopReader.joinable()) desktopReader.join();
         if (thaiWorker.joinable()) thaiWorker.join();
         if (desktop) FcConfigDestroy(desktop);
         if (settled) FcCharSetDestroy(settled);
@@ -320,9 +322,8 @@ struct FontSetup::State {
     // there is one, unless it is read already.
     void BeginDesktopRead() {
         if (desktopRead) return;
-        Wait();
-        worker = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
-        desktopRead = worker.joinable();
+        desktopReader = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
+        desktopRead = desktopReader.joinable();
     }
 
     // Starts loading Qt's Thai word breaks on another processor, where there
@@ -361,12 +362,12 @@ struct FontSetup::State {
     // desktop's configuration and Qt's Thai word breaks, each on another
     // processor where there is one. A Windows-1252 file is left alone: the
     // program's fonts draw that code page.
-    void LookAhead(FcCharSet*& missing, std::thread& thai, std::thread& desktopReader) {
+    void LookAhead(FcCharSet*& missing) {
         ahead = os::ReadFileAhead(os::FindMediumRoot(os::CurrentDirectory()).setupFile, LongestFileReadAhead);
         const os::Encoding encoding = ahead ? os::DetectEncoding(ahead->bytes) : os::Encoding::Windows1252;
         if (encoding == os::Encoding::Windows1252) return;
-        if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) thai = OnAnotherProcessor(LoadThaiBreaks);
-        if (missing) desktopReader = OnAnotherProcessor([this] { desktop = FcInitLoadConfigAndFonts(); });
+        if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) BeginThaiBreaks();
+        if (missing) BeginDesktopRead();
     }
 
     // Makes the program's configuration while Qt starts, with what the setup
@@ -378,32 +379,29 @@ struct FontSetup::State {
     // have read it.
     void MakeOwnConfigurationAndLookAhead() {
         FcCharSet* missing = nullptr;
-        std::thread thai, desktopReader;
         try {
             settled = ProgramFontCharacters();
-            LookAhead(missing, thai, desktopReader);
+            LookAhead(missing);
         } catch (const std::exception&) {
             // Nothing more is read ahead: the menu reads the setup file itself
             // and says what stands in its way, a current folder gone, say.
         }
         own = MakeOwnConfiguration();
-        if (desktopReader.joinable()) desktopReader.join();
-        else if (missing) desktop = FcInitLoadConfigAndFonts();
-        desktopRead = missing != nullptr;
-        if (missing && own) AddFacesFor(desktop, missing);
-        if (missing) FcCharSetDestroy(missing);
+        if (missing) {
+            FcConfig* config = Desktop();
+            if (own) AddFacesFor(config, missing);
+            FcCharSetDestroy(missing);
+        }
         // Without the program's configuration the fonts take in no text.
         if (!own && settled) {
             FcCharSetDestroy(settled);
             settled = nullptr;
         }
-        if (!thai.joinable()) return;
-        thai.join();
-        thaiBreaksLoaded = true;
+        if (thaiWorker.joinable()) HaveThaiBreaks();
     }
 
     FcConfig* Desktop() {
-        Wait();
+        if (desktopReader.joinable()) desktopReader.join();
         if (!desktopRead) desktop = FcInitLoadConfigAndFonts();
         desktopRead = true;
         return desktop;
