@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/runtime_error.h"
+#include "tests/support/medium_fixture.h"
 #include "tests/support/test_run.h"
 
 using forms::Kind;
@@ -416,18 +417,15 @@ void FormsRuntimeTest::files_read_are_shown_to_the_fonts() {
         std::vector<std::string> expected;
         std::vector<int> linesRead;
     };
-    QTemporaryDir dir;
-    const auto written = [&](const char* name, const QByteArray& bytes) {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", name);
-        return file.fileName().toStdString();
-    };
+    testsupport::MediumFixture medium;
     const std::string utf8 = "Title=\u97f3\u697d;\r\n";
     const QString text = QString::fromStdString(utf8);
-    const QByteArray utf16 = QByteArray("\xFF\xFE") +
-                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    const std::vector<std::string> files = {written("utf8.inf", QByteArray::fromStdString(utf8)),
-                                            written("utf16.inf", utf16), written("cp1252.inf", "Caf\xE9;\r\n")};
+    medium.Write("utf8.inf", utf8);
+    medium.Write("utf16.inf", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.utf16()),
+                                                        static_cast<std::size_t>(text.size()) * 2));
+    medium.Write("cp1252.inf", "Caf\xE9;\r\n");
+    const std::vector<std::string> files = {medium.PathOf("utf8.inf"), medium.PathOf("utf16.inf"),
+                                            medium.PathOf("cp1252.inf")};
     Fixture f;
     os::FileSlot& slot = f.runtime.Files();
     ExpectingFonts fonts(slot);
@@ -451,13 +449,9 @@ void FormsRuntimeTest::files_read_are_shown_to_the_fonts() {
 // how faces are drawn, or include others, in fontconfig's order; the files
 // that only name families stay out.
 void FormsRuntimeTest::own_font_rules_are_the_desktop_rendering_rules() {
-    QTemporaryDir confd;
+    testsupport::MediumFixture confd;
     const auto write = [&](const char* name, const char* rules) {
-        QFile file(confd.filePath(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<fontconfig>");
-        file.write(rules);
-        file.write("</fontconfig>");
+        confd.Write(name, std::string("<fontconfig>") + rules + "</fontconfig>");
     };
     write("10-hinting-slight.conf", R"(<match target="pattern"><edit name="hintstyle"><const>hintslight</const></edit></match>)");
     write("11-lcdfilter-default.conf", R"(<match target="font"><edit name="lcdfilter"><const>lcddefault</const></edit></match>)");
@@ -466,12 +460,11 @@ void FormsRuntimeTest::own_font_rules_are_the_desktop_rendering_rules() {
     write("60-latin.conf", R"(<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>)");
     write("README", "antialias");
     write(".09-hidden.conf", R"(<match><edit name="antialias"><bool>false</bool></edit></match>)");
-    QVERIFY(QDir(confd.path()).mkdir(QStringLiteral("20-folder.conf")));
-    const QString base = confd.path() + QLatin1Char('/');
+    confd.MakeFolder("20-folder.conf");
     std::vector<std::string> expected;
     for (const char* name : {"10-hinting-slight.conf", "11-lcdfilter-default.conf", "50-user.conf"})
-        expected.push_back((base + QLatin1String(name)).toStdString());
-    QCOMPARE(forms::RenderingRuleFiles(confd.path().toStdString()), expected);
+        expected.push_back(confd.PathOf(name));
+    QCOMPARE(forms::RenderingRuleFiles(confd.Root()), expected);
 }
 
 void FormsRuntimeTest::waiting_dispatches_events() {
