@@ -5,10 +5,10 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <sys/types.h>
-#include <string>
 
 #include "text_encoding.h"
 
