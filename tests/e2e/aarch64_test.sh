@@ -7,9 +7,8 @@
 # the root's own Qt: the window shows, the menu runs the medium's ARM64
 # program on the bundled aarch64 loader and libraries or on the root's Qt, a
 # click on the first title starts its program, and Esc ends the menu. On this
-# machine the same
-# medium starts its x86-64 menu; on a machine that is neither, the launcher
-# says so.
+# machine the same medium starts its x86-64 menu; on a machine that is
+# neither, the launcher says so.
 # Needs root (binfmt_misc, debootstrap, chroot, mount namespaces), an x86-64
 # machine and the ARM64 program (PELLOMIRE_BINARY_AARCH64, built by
 # scripts/build --arch aarch64); skipped (status 77) without them.
