@@ -3,13 +3,13 @@
 # Debian packages that building, testing and running the demo need, and a helper
 # that installs the ones that are missing. Sourced by the scripts beside it.
 
-# The compiler, Qt, fontconfig's headers (the program makes its own font
-# configuration) and what the picture generator and the font embedding use;
+# The compiler, Qt, fontconfig's and FreeType's headers (the program makes its
+# own font configuration, and reads its fonts' characters) and what the picture generator and the font embedding use;
 # Qt's translation tools: CMake's Qt6LinguistTools (qt6-tools-dev) and the
 # lrelease it runs (qt6-l10n-tools), which compile translations/.
 PELLOMIRE_BUILD_PACKAGES=(
     cmake g++ make
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev libfreetype-dev
     qt6-tools-dev qt6-l10n-tools
     fonts-liberation
     python3 python3-pil
@@ -85,7 +85,7 @@ PELLOMIRE_BENCH_PACKAGES=(
 # beside this machine's own (multiarch). ensure_architecture arm64 first.
 PELLOMIRE_AARCH64_BUILD_PACKAGES=(
     crossbuild-essential-arm64 qemu-user-static
-    qt6-base-dev:arm64 qt6-tools-dev:arm64 libgl-dev:arm64 libfontconfig-dev:arm64 libxkbcommon-dev:arm64
+    qt6-base-dev:arm64 qt6-tools-dev:arm64 libgl-dev:arm64 libfontconfig-dev:arm64 libfreetype-dev:arm64 libxkbcommon-dev:arm64
 )
 
 # Bundling the ARM64 menu on a medium (scripts/make-medium): the arm64 binutils
