@@ -58,6 +58,10 @@ loader=$(sed -n 's/^x86_64_loader=//p' "$disc/autorun.sh")
 e2e_assert "the launcher names the program's dynamic loader ($loader)" test -x "$loader"
 e2e_assert_eq 0 "$(readelf -S -W "$disc/pellomire" | grep -c '\.debug_')" \
     "the program on the medium has no debugging sections ($(stat -c %s "$disc/pellomire") bytes)"
+# A search path of its own would have the loader look for the libraries
+# beside the program, or in the current folder, before the system's.
+e2e_assert_eq "" "$(readelf -d -W "$disc/pellomire" | grep -E 'RPATH|RUNPATH' || true)" \
+    "the program on the medium names no folder to look for libraries in"
 # packed ARCHIVE: the files in the bundle's packed tar file, one a line.
 packed() { xz -dc "$bundle/$1" | tar -tf - | sed 's|^\./||'; }
 qt_files=$(packed qt.tar.xz)

@@ -36,6 +36,12 @@ root=$E2E_TMP/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin
 menu=$root/usr/lib/pellomire/pellomire
+# The loader finds the installed programs' libraries where the system keeps
+# them, never beside a program first: they name no folders of their own.
+for program in "$menu" "$bin/pellomire-check"; do
+    e2e_assert_eq "" "$(readelf -d -W "$program" | grep -E 'RPATH|RUNPATH' || true)" \
+        "${program#"$root"} names no folder to look for libraries in"
+done
 
 # --- how each command answers -----------------------------------------------
 
