@@ -249,7 +249,6 @@ Application::Application(int& argc, char** argv, const std::string& name, const 
     // With no other thread of ours reading the environment any more.
     parts_->platformStart.Started();
     PrepareToolkit();
-    parts_->fonts.LearnProgramFonts();
 }
 
 Application::~Application() = default;

@@ -370,13 +370,13 @@ struct FontSetup::State {
         if (missing) BeginDesktopRead();
     }
 
-    // Makes the program's configuration while Qt starts, with what the setup
-    // file read ahead needs (above): the faces its characters need are in the
-    // configuration before Qt lists its faces, so that no text of the file
-    // waits for them. A file with sections of other languages may bring a face
-    // that no control then shows. All of it is done when this returns, so that
-    // the program changes the environment only after fontconfig and libthai
-    // have read it.
+    // Makes the program's configuration (while Qt starts, where another
+    // processor takes it), with what the setup file read ahead needs (above):
+    // the faces its characters need are in the configuration before Qt lists
+    // its faces, so that no text of the file waits for them. A file with
+    // sections of other languages may bring a face that no control then shows.
+    // All of it is done when this returns, so that the program changes the
+    // environment only after fontconfig and libthai have read it.
     void MakeOwnConfigurationAndLookAhead() {
         FcCharSet* missing = nullptr;
         try {
@@ -477,17 +477,13 @@ FontSetup::~FontSetup() = default;
 
 void FontSetup::UseOwnConfiguration() {
     State& state = *state_;
+    // Without another processor, the work of the start is done here.
     if (state.worker.joinable()) state.worker.join();
-    else state.own = MakeOwnConfiguration();
+    else state.MakeOwnConfigurationAndLookAhead();
     if (!state.own) return;
     FcConfigSetCurrent(state.own);
     // The current configuration holds it from now on, and Qt ends it.
     FcConfigDestroy(state.own);
-}
-
-void FontSetup::LearnProgramFonts() {
-    State& state = *state_;
-    if (state.own && !state.settled) state.settled = ProgramFontCharacters();
 }
 
 std::optional<os::ReadAhead> FontSetup::TakeReadAhead() { return std::exchange(state_->ahead, std::nullopt); }

@@ -34,11 +34,9 @@ public:
     // Makes the program's own configuration fontconfig's current one: before
     // Qt's first font look-up, so that Qt's font database holds only the faces
     // of that configuration. Waits for the work begun at the start, which
-    // reads the environment: before the program changes it.
+    // reads the environment, or does it here where it found no other
+    // processor: before the program changes the environment.
     void UseOwnConfiguration();
-    // Learns which characters the program's fonts cover, unless the setup file
-    // read ahead has made it learn them.
-    void LearnProgramFonts();
     // The medium's setup file as it was read while Qt started, for the slot
     // that reads it, so that it is read once; nothing when it was not.
     std::optional<os::ReadAhead> TakeReadAhead();
