@@ -4,9 +4,10 @@
 # that installs the ones that are missing. Sourced by the scripts beside it.
 
 # The compiler, Qt, fontconfig's and FreeType's headers (the program makes its
-# own font configuration, and reads its fonts' characters) and what the picture generator and the font embedding use;
-# Qt's translation tools: CMake's Qt6LinguistTools (qt6-tools-dev) and the
-# lrelease it runs (qt6-l10n-tools), which compile translations/.
+# own font configuration, and reads its fonts' characters) and what the
+# picture generator and the font embedding use; Qt's translation tools:
+# CMake's Qt6LinguistTools (qt6-tools-dev) and the lrelease it runs
+# (qt6-l10n-tools), which compile translations/.
 PELLOMIRE_BUILD_PACKAGES=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev libfreetype-dev
