@@ -292,8 +292,9 @@ struct FontSetup::State {
     std::thread desktopReader;
     FcConfig* desktop = nullptr;
     bool desktopRead = false;
-    // The thread that loads Qt's Thai word breaks, once a file read holds Thai
-    // text; joined before a Thai text given to a control is laid out.
+    // The thread that loads Qt's Thai word breaks, once a file read after the
+    // start holds Thai text; joined before a Thai text given to a control is
+    // laid out.
     std::thread thaiWorker;
     bool thaiBreaksLoaded = false;
     // The characters that need no more faces: those the program's fonts and
@@ -358,35 +359,42 @@ struct FontSetup::State {
     }
 
     // Reads the medium's setup file ahead, as the menu will read it, and
-    // starts what its characters need beyond the program's fonts: the
-    // desktop's configuration and Qt's Thai word breaks, each on another
-    // processor where there is one. A Windows-1252 file is left alone: the
-    // program's fonts draw that code page.
-    void LookAhead(FcCharSet*& missing) {
+    // starts reading the desktop's configuration on another processor when
+    // its characters need faces beyond the program's fonts; true when it holds
+    // Thai letters. A Windows-1252 file is left alone: the program's fonts
+    // draw that code page.
+    bool LookAhead(FcCharSet*& missing) {
         ahead = os::ReadFileAhead(os::FindMediumRoot(os::CurrentDirectory()).setupFile, LongestFileReadAhead);
         const os::Encoding encoding = ahead ? os::DetectEncoding(ahead->bytes) : os::Encoding::Windows1252;
-        if (encoding == os::Encoding::Windows1252) return;
-        if (Look(os::HeldText(ahead->bytes, encoding), false, missing)) BeginThaiBreaks();
+        if (encoding == os::Encoding::Windows1252) return false;
+        const bool thai = Look(os::HeldText(ahead->bytes, encoding), false, missing);
         if (missing) BeginDesktopRead();
+        return thai;
     }
 
     // Makes the program's configuration (while Qt starts, where another
     // processor takes it), with what the setup file read ahead needs (above):
     // the faces its characters need are in the configuration before Qt lists
-    // its faces, so that no text of the file waits for them. A file with
-    // sections of other languages may bring a face that no control then shows.
-    // All of it is done when this returns, so that the program changes the
-    // environment only after fontconfig and libthai have read it.
+    // its faces, so that no text of the file waits for them, and Qt's Thai
+    // word breaks are loaded. A file with sections of other languages may
+    // bring a face that no control then shows. All of it is done when this
+    // returns, so that the program changes the environment only after
+    // fontconfig and libthai have read it.
     void MakeOwnConfigurationAndLookAhead() {
         FcCharSet* missing = nullptr;
+        bool thai = false;
         try {
             settled = ProgramFontCharacters();
-            LookAhead(missing);
+            thai = LookAhead(missing);
         } catch (const std::exception&) {
             // Nothing more is read ahead: the menu reads the setup file itself
             // and says what stands in its way, a current folder gone, say.
         }
         own = MakeOwnConfiguration();
+        // Here, after the configuration, while the desktop's is read on
+        // another processor: on a thread of their own beside those two, the
+        // breaks slowed Qt's start on the main thread by some 4 ms more.
+        if (thai) HaveThaiBreaks();
         if (missing) {
             FcConfig* config = Desktop();
             if (own) AddFacesFor(config, missing);
@@ -397,7 +405,6 @@ struct FontSetup::State {
             FcCharSetDestroy(settled);
             settled = nullptr;
         }
-        if (thaiWorker.joinable()) HaveThaiBreaks();
     }
 
     FcConfig* Desktop() {
