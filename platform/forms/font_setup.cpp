@@ -308,15 +308,11 @@ struct FontSetup::State {
     std::optional<os::ReadAhead> ahead;
 
     ~State() {
-        Wait();
+        if (worker.joinable()) worker.join();
         if (desktopReader.joinable()) desktopReader.join();
         if (thaiWorker.joinable()) thaiWorker.join();
         if (desktop) FcConfigDestroy(desktop);
         if (settled) FcCharSetDestroy(settled);
-    }
-
-    void Wait() {
-        if (worker.joinable()) worker.join();
     }
 
     // Starts reading the desktop's configuration on another processor, where
